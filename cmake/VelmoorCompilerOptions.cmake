@@ -1,0 +1,36 @@
+# Compiler-specific flags live here and nowhere else.
+
+# velmoor_strict_fp(<target> <source>...): these sources must round every
+# product to double before it is added, so results match bit for bit on
+# every compiler and every target.
+function(velmoor_strict_fp)
+  foreach(src IN LISTS ARGN)
+    if(MSVC)
+      set_property(SOURCE ${src} APPEND PROPERTY COMPILE_OPTIONS /fp:precise /fp:contract-)
+    else()
+      set_property(SOURCE ${src} APPEND PROPERTY COMPILE_OPTIONS -ffp-contract=off)
+    endif()
+  endforeach()
+endfunction()
+
+function(velmoor_warnings target)
+  if(MSVC)
+    target_compile_options(${target} PRIVATE /W4 /permissive-)
+  else()
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow)
+  endif()
+endfunction()
+
+if(VELMOOR_SANITIZE)
+  if(MSVC)
+    message(FATAL_ERROR "VELMOOR_SANITIZE is for gcc/clang builds")
+  endif()
+  add_compile_options(-fsanitize=${VELMOOR_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${VELMOOR_SANITIZE})
+endif()
+
+if(MINGW)
+  # No runtime DLL has to sit beside the binaries: under Wine a missing one
+  # fails silently with exit code 53.
+  add_link_options(-static)
+endif()

@@ -1,0 +1,21 @@
+# velmoor_add_test(<name> SOURCES ... [LIBS ...] [ENVIRONMENT VAR=value ...] [ONLY win32|posix])
+#
+# One CTest test per executable; each runs the same way on both targets (under
+# Wine through the runner when cross-built). ONLY limits a test to one
+# platform for code that exists only there.
+set(VELMOOR_TEST_BIN_DIR ${CMAKE_BINARY_DIR}/tests/bin)
+
+function(velmoor_add_test name)
+  cmake_parse_arguments(ARG "" "ONLY" "SOURCES;LIBS;ENVIRONMENT" ${ARGN})
+  if(ARG_ONLY AND NOT ARG_ONLY STREQUAL VELMOOR_PLATFORM)
+    return()
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmoor_test_support GTest::gtest_main)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELMOOR_TEST_BIN_DIR})
+  add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
+  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  if(ARG_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
+  endif()
+endfunction()

@@ -1,0 +1,117 @@
+/* VelmoorRaster: CPU drawing into host pixel buffers, pixel and wireframe
+ * scenes, one window with input, letterboxed presentation and GDI drawing.
+ *
+ * Pixel buffers are width x height uint32 pixels (0x00RRGGBB), row-major, no
+ * padding, 1..16384 in each dimension. Exports return a VELMOOR_* result code
+ * unless stated otherwise, check every argument before writing anything, and
+ * never let an exception escape. */
+#ifndef VELMOOR_RASTER_H
+#define VELMOOR_RASTER_H
+
+#include "velmoor/types.h"
+
+#if defined(_WIN32)
+#if defined(VELMOOR_RASTER_BUILD)
+#define VELMOOR_RASTER_API VELMOOR_EXTERN_C /* exported through VelmoorRaster.def */
+#else
+#define VELMOOR_RASTER_API VELMOOR_EXTERN_C __declspec(dllimport)
+#endif
+#else
+#define VELMOOR_RASTER_API VELMOOR_EXTERN_C __attribute__((visibility("default")))
+#endif
+
+/* ---- Draw commands and the CPU command renderer ---- */
+
+/* Fills all pixels with color & 0xFFFFFF. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_Clear(uint32_t* pixels, int32_t width, int32_t height, uint32_t color) VELMOOR_NOEXCEPT;
+/* The same function as VelmoorRaster_Clear under a second name. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_PrepareSurface(uint32_t* pixels, int32_t width, int32_t height, uint32_t color) VELMOOR_NOEXCEPT;
+/* Optionally clears, then draws commandCount (0..1,000,000) commands in order; an unsupported kind stops the list with 1. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_RenderCommands(uint32_t* pixels, int32_t width, int32_t height, const VelmoorDrawCommand* cmds,
+                                                         int32_t commandCount, uint32_t background, int32_t clear) VELMOOR_NOEXCEPT;
+
+/* ---- Pixel scenes (count 0..10,000; pure functions of their arguments) ---- */
+
+/* Star field of 1- and 2-pixel stars in one colour. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_Starfield(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, uint32_t frame,
+                                                    uint32_t color, uint32_t background, int32_t clear) VELMOOR_NOEXCEPT;
+/* Field of 3..10-pixel rectangles in two colours. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_RectField(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, uint32_t frame,
+                                                    uint32_t colorA, uint32_t colorB, uint32_t background, int32_t clear) VELMOOR_NOEXCEPT;
+/* Swarm of 5x5 squares bouncing inside the buffer. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_Swarm(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, uint32_t frame,
+                                                uint32_t color, uint32_t background, int32_t clear) VELMOOR_NOEXCEPT;
+/* Golden-angle spiral of 3..7-pixel particles that turns with the frame. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_Particles(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, int32_t frame,
+                                                    uint32_t colorA, uint32_t colorB, uint32_t background, int32_t clear) VELMOOR_NOEXCEPT;
+
+#if defined(_WIN32)
+/* ---- Wireframe scenes drawn through GDI (one PolyPolyline per call) ---- */
+
+/* Grid of columns x rows cells (each 0..4096) from (originX, originY). */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_Grid(VelmoorDeviceContext dc, int32_t originX, int32_t originY, int32_t columns, int32_t rows,
+                                               int32_t cellWidth, int32_t cellHeight, uint32_t color) VELMOOR_NOEXCEPT;
+/* Up to 256 rotating wireframe cubes spread over width x height. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_CubeField(VelmoorDeviceContext dc, int32_t width, int32_t height, int32_t count, int32_t frame,
+                                                    uint32_t color) VELMOOR_NOEXCEPT;
+/* VelmoorRaster_Starfield into pixels, then VelmoorRaster_CubeField through dc. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_StarfieldCubeField(uint32_t* pixels, VelmoorDeviceContext dc, int32_t width, int32_t height,
+                                                             uint32_t starCount, uint32_t starFrame, uint32_t starColor, int32_t cubeCount,
+                                                             int32_t cubeFrame, uint32_t cubeColor, uint32_t background,
+                                                             int32_t clear) VELMOOR_NOEXCEPT;
+
+/* ---- Window and frame loop (one window per process, on the creating thread) ---- */
+
+/* Opens the window with a width x height client area (1..16384); title may be null. Returns null on failure. */
+VELMOOR_RASTER_API VelmoorWindowHandle VelmoorRaster_CreateWindow(int32_t width, int32_t height, const VelmoorChar16* title) VELMOOR_NOEXCEPT;
+/* Destroys the window and resets all window, input and presentation state. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_DestroyWindow(void) VELMOOR_NOEXCEPT;
+/* Clears the per-frame input, then drains the window's messages. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_BeginFrame(void) VELMOOR_NOEXCEPT;
+/* Drains the window's messages without touching the per-frame input. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_PumpMessages(void) VELMOOR_NOEXCEPT;
+/* 1 once the user asked to close the window, until it is destroyed; else 0. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_WindowShouldClose(void) VELMOOR_NOEXCEPT;
+
+/* ---- Input and cursor ---- */
+
+/* 1 while virtual key `key` (0..255) is held, else 0. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_IsKeyDown(uint32_t key) VELMOOR_NOEXCEPT;
+/* 1 if virtual key `key` went down since the last BeginFrame, else 0. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_IsKeyPressed(uint32_t key) VELMOOR_NOEXCEPT;
+/* 1 while the left mouse button is held, else 0. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_MouseDown(void) VELMOOR_NOEXCEPT;
+/* 1 if the left mouse button went down since the last BeginFrame, else 0. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_MouseClicked(void) VELMOOR_NOEXCEPT;
+/* Horizontal cursor motion since the last BeginFrame, in client pixels. */
+VELMOOR_RASTER_API int32_t VelmoorRaster_MouseDeltaX(void) VELMOOR_NOEXCEPT;
+/* Vertical cursor motion since the last BeginFrame, in client pixels. */
+VELMOOR_RASTER_API int32_t VelmoorRaster_MouseDeltaY(void) VELMOOR_NOEXCEPT;
+/* Cursor column in the presented surface, 0..surface width - 1. */
+VELMOOR_RASTER_API int32_t VelmoorRaster_MouseX(void) VELMOOR_NOEXCEPT;
+/* Cursor row in the presented surface, 0..surface height - 1. */
+VELMOOR_RASTER_API int32_t VelmoorRaster_MouseY(void) VELMOOR_NOEXCEPT;
+/* Hides (non-zero) or shows the cursor over the client area. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_SetCursorHidden(int32_t hidden) VELMOOR_NOEXCEPT;
+/* Locks (non-zero) the cursor for relative motion, or unlocks it. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_SetCursorLocked(int32_t locked) VELMOOR_NOEXCEPT;
+
+/* ---- Presentation ---- */
+
+/* Copies width x height from source to target, letterboxed in background; optionally clears pixels first. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_Present(VelmoorDeviceContext target, VelmoorDeviceContext source, uint32_t* pixels, int32_t width,
+                                                  int32_t height, uint32_t background, int32_t clear) VELMOOR_NOEXCEPT;
+/* Non-zero paces presentation to at most 240 copies per second; 0 copies every frame. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_SetPresentationMode(int32_t paced) VELMOOR_NOEXCEPT;
+
+/* ---- GDI command renderer and trimming ---- */
+
+/* Draws commands through dc with cached brushes and pens; pixels is only checked for null. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_RenderGdiCommands(uint32_t* pixels, int32_t width, int32_t height, VelmoorDeviceContext dc,
+                                                            const VelmoorDrawCommand* cmds, int32_t commandCount, uint32_t background,
+                                                            int32_t clear) VELMOOR_NOEXCEPT;
+/* Gives back cached GDI objects, this thread's scene storage and the cube table. Always 0. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_Trim(void) VELMOOR_NOEXCEPT;
+#endif /* _WIN32 */
+
+#endif
