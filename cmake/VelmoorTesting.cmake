@@ -14,7 +14,11 @@ function(velmoor_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmoor_test_support GTest::gtest_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELMOOR_TEST_BIN_DIR})
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION "\\[  SKIPPED \\]")
+  # Reported as skipped only when every test skipped and nothing else
+  # followed (no failure, no sanitizer report): CTest's skip verdict
+  # outranks both a failing exit code and FAIL_REGULAR_EXPRESSION.
+  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION
+    "\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:\n(\\[  SKIPPED \\] [^\n]*\n)*$")
   if(ARG_ENVIRONMENT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()
