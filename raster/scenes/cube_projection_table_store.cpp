@@ -5,27 +5,35 @@
 
 namespace velmoor {
 
-CubeProjectionTableRef CubeProjectionTableStore::Ensure() noexcept {
-  if (CubeProjectionTableRef table = published_.load(std::memory_order_acquire)) return table;
+const CubeProjectionEntries* CubeProjectionTableStore::Acquire(CubeTableHold& hold) noexcept {
+  const uint64_t published = generation_.load(std::memory_order_acquire);
+  if (published != 0 && published == hold.generation) return hold.table.get();
+  // The table was filled since this reader last looked, was released, or
+  // was never filled: drop the old reference and take the current one.
+  hold = CubeTableHold{};
   try {
     std::lock_guard<std::mutex> guard(lock_);
-    if (CubeProjectionTableRef table = published_.load(std::memory_order_acquire)) return table;
-    auto storage = std::make_shared<CubeProjectionEntries>();
-    FillCubeProjectionTable(storage->data());
-    CubeProjectionTableRef table = std::move(storage);
-    published_.store(table, std::memory_order_release);
-    return table;
+    if (table_ == nullptr) {
+      auto storage = std::make_shared<CubeProjectionEntries>();
+      FillCubeProjectionTable(storage->data());
+      table_ = std::move(storage);
+      generation_.store(++lastGeneration_, std::memory_order_release);
+    }
+    hold.table = table_;
+    hold.generation = generation_.load(std::memory_order_relaxed);
   } catch (const std::bad_alloc&) {
     return nullptr;
   } catch (const std::system_error&) {
     return nullptr;
   }
+  return hold.table.get();
 }
 
 void CubeProjectionTableStore::Release() noexcept {
   try {
     std::lock_guard<std::mutex> guard(lock_);
-    published_.store(nullptr, std::memory_order_release);
+    generation_.store(0, std::memory_order_release);
+    table_.reset();
   } catch (const std::system_error&) {
     // Without the lock the table stays as it is: still valid, only not given back.
   }
@@ -38,7 +46,7 @@ CubeProjectionTableStore& ProcessTable() noexcept {
 }
 }  // namespace
 
-CubeProjectionTableRef EnsureCubeProjectionTable() noexcept { return ProcessTable().Ensure(); }
+const CubeProjectionEntries* EnsureCubeProjectionTable(CubeTableHold& hold) noexcept { return ProcessTable().Acquire(hold); }
 void ReleaseCubeProjectionTable() noexcept { ProcessTable().Release(); }
 bool IsCubeProjectionTableFilled() noexcept { return ProcessTable().IsFilled(); }
 

@@ -1,6 +1,6 @@
 // What the wireframe scenes keep per thread between calls: the line batch
-// handed to the window system in one call, and the cube centres of the last
-// cube field. Scene calls on different threads never share it, so it has no
+// handed to the window system in one call, the cube centres of the last cube
+// field and the thread's reference to the shared cube table. Scene calls on different threads never share it, so it has no
 // lock; it lives until the thread ends or the thread trims.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "common/cube_projection.h"
+#include "raster/scenes/cube_projection_table_store.h"
 
 namespace velmoor {
 
@@ -29,6 +30,8 @@ struct RasterThreadContext {
   std::vector<BatchPoint> points;
   std::vector<BatchCount> counts;
   std::vector<CubeCenter> cubeCenters;
+  // This thread's reference to the process's cube table.
+  CubeTableHold cubeTable;
 };
 
 // The calling thread's context, created empty on first use.

@@ -69,16 +69,15 @@ bool CheckCubeFieldArguments(const void* dc, int32_t width, int32_t height, int3
 int32_t BuildCubeFieldBatch(RasterThreadContext& context, int32_t width, int32_t height, int32_t count, int32_t frame) noexcept {
   const int32_t n = kCubeEdgeCount * count;
   if (!ReserveLineBatch(context, n)) return -1;
-  // Held until the lines are built, so a trim elsewhere cannot free it meanwhile.
-  const CubeProjectionTableRef table = EnsureCubeProjectionTable();
+  // Filled also for count 0: the first cube field pays for it.
+  const CubeProjectionEntries* table = EnsureCubeProjectionTable(context.cubeTable);
   if (table == nullptr) return -1;
   if (!UpdateCubeCenters(context, width, height, count)) return -1;
 
   const int angleStep = CubeAngleStep(frame);
-  const CubeProjectionEntry* entries = table->data();
   BatchPoint* point = context.points.data();
   for (int32_t i = 0; i < count; ++i) {
-    const CubeProjectionEntry& entry = entries[CubeEntryIndex(angleStep, i)];
+    const CubeProjectionEntry& entry = (*table)[CubeEntryIndex(angleStep, i)];
     const CubeCenter center = context.cubeCenters[static_cast<size_t>(i)];
     for (const CubeLine& line : CubeEdgeLines(entry, center)) {
       *point++ = {line.x1, line.y1};
@@ -91,6 +90,7 @@ int32_t BuildCubeFieldBatch(RasterThreadContext& context, int32_t width, int32_t
 void TrimSceneStorage(RasterThreadContext& context) noexcept {
   ReleaseLineBatch(context);
   ReleaseCubeProjectionTable();
+  context.cubeTable = CubeTableHold{};
   std::vector<CubeCenter>().swap(context.cubeCenters);
   context.cachedWidth = context.cachedHeight = -1;
 }

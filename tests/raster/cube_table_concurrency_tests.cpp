@@ -31,8 +31,8 @@ TEST(CubeTableConcurrency, RacingFirstUsersShareOneFill) {
   for (int t = 0; t < kThreads; ++t) {
     threads.emplace_back([&, t] {
       while (!go) std::this_thread::yield();
-      const CubeProjectionTableRef table = store.Ensure();
-      seen[static_cast<size_t>(t)] = table.get();
+      CubeTableHold hold;
+      seen[static_cast<size_t>(t)] = store.Acquire(hold);
     });
   }
   go = true;
@@ -51,8 +51,9 @@ TEST(CubeTableConcurrency, ReleaseWhileReadingKeepsEveryReadersTableIntact) {
   std::vector<std::thread> readers;
   for (int t = 0; t < kThreads; ++t) {
     readers.emplace_back([&] {
+      CubeTableHold hold;
       for (int frame = 0; frame < 300; ++frame) {
-        const CubeProjectionTableRef table = store.Ensure();
+        const CubeProjectionEntries* table = store.Acquire(hold);
         if (table == nullptr || !SameEntry((*table)[0], first) || !SameEntry((*table)[kCubeProjectionEntries - 1], last)) ++mismatches;
         std::this_thread::yield();
         // Still readable after any number of releases meanwhile.
@@ -70,6 +71,28 @@ TEST(CubeTableConcurrency, ReleaseWhileReadingKeepsEveryReadersTableIntact) {
   stop = true;
   trimmer.join();
   EXPECT_EQ(mismatches, 0);
+}
+
+TEST(CubeTableConcurrency, ReleasedStorageLivesUntilItsLastReaderLetsGo) {
+  CubeProjectionTableStore store;
+  CubeTableHold reader, other;
+  const CubeProjectionEntries* table = store.Acquire(reader);
+  ASSERT_NE(table, nullptr);
+  ASSERT_EQ(store.Acquire(other), table);
+  const std::weak_ptr<const CubeProjectionEntries> watch = reader.table;
+  store.Release();
+  EXPECT_FALSE(store.IsFilled());
+  EXPECT_FALSE(watch.expired());
+  EXPECT_TRUE(SameEntry((*table)[kCubeProjectionEntries - 1], ComputeCubeProjectionEntry(359, 4, 3)));
+  // The next use refills and lets go of the old storage, which is freed
+  // when the second reader moves on too.
+  const CubeProjectionEntries* refilled = store.Acquire(reader);
+  ASSERT_NE(refilled, nullptr);
+  EXPECT_TRUE(store.IsFilled());
+  EXPECT_FALSE(watch.expired());
+  EXPECT_EQ(store.Acquire(other), refilled);
+  EXPECT_TRUE(watch.expired());
+  EXPECT_TRUE(SameEntry((*refilled)[kCubeProjectionEntries - 1], ComputeCubeProjectionEntry(359, 4, 3)));
 }
 
 // The same through the scenes: threads building cube fields on the process's

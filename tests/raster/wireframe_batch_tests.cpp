@@ -191,6 +191,7 @@ TEST(SceneTrim, ReleasesThisThreadsStorageAndTheTableAndRebuildsTheSameLines) {
   EXPECT_EQ(context.cubeCenters.capacity(), 0u);
   EXPECT_EQ(context.cachedWidth, -1);
   EXPECT_EQ(context.cachedHeight, -1);
+  EXPECT_EQ(context.cubeTable.table, nullptr);
   EXPECT_FALSE(IsCubeProjectionTableFilled());
   TrimSceneStorage(context);  // a second trim finds everything empty
   EXPECT_EQ(CubeFieldLines(context, 1024, 768, 200, 77), before);
