@@ -102,11 +102,19 @@ TEST(CubeFieldGdi, EveryCubeLandsWhereItsLinesSay) {
   ASSERT_EQ(VelmoorRaster_CubeField(surface.dc(), width, height, count, frame, kColor), VELMOOR_OK);
   const std::vector<Line> lines = CubeLines(width, height, count, frame);
   std::vector<uint8_t> covered(static_cast<size_t>(width) * height, 0);
+  auto inside = [&](int32_t x, int32_t y) { return x >= 0 && y >= 0 && x < width && y < height; };
+  size_t starts = 0;
   for (const Line& l : lines) {
-    if (l.x1 != l.x2 || l.y1 != l.y2) EXPECT_EQ(surface.At(l.x1, l.y1), kDrawn) << l.x1 << "," << l.y1;
+    // Cubes near the right and lower edges reach past the surface.
+    if ((l.x1 != l.x2 || l.y1 != l.y2) && inside(l.x1, l.y1)) {
+      EXPECT_EQ(surface.At(l.x1, l.y1), kDrawn) << l.x1 << "," << l.y1;
+      ++starts;
+    }
     for (int32_t y = std::min(l.y1, l.y2); y <= std::max(l.y1, l.y2); ++y)
-      for (int32_t x = std::min(l.x1, l.x2); x <= std::max(l.x1, l.x2); ++x) covered[static_cast<size_t>(y) * width + x] = 1;
+      for (int32_t x = std::min(l.x1, l.x2); x <= std::max(l.x1, l.x2); ++x)
+        if (inside(x, y)) covered[static_cast<size_t>(y) * width + x] = 1;
   }
+  EXPECT_GT(starts, lines.size() / 2);
   const std::vector<uint32_t> pixels = surface.Pixels();
   size_t stray = 0;
   for (size_t i = 0; i < pixels.size(); ++i)
@@ -158,14 +166,18 @@ TEST(WireframeGdi, RefusedCallsAndEmptyScenesTouchNoDeviceContext) {
 // The metafile DC accepts the pen but refuses PolyPolyline; the scene then
 // reports 1 and the device context holds its own pen again.
 TEST(WireframeGdi, FailedPolyPolylineReportsOneAndRestoresThePen) {
+  const UINT empty = RecordingMetafile::EmptySize();
   HPEN own = CreatePen(PS_SOLID, 3, RGB(1, 2, 3));
   for (int scene = 0; scene < 2; ++scene) {
+    const char* name = scene == 0 ? "grid" : "cube field";
     RecordingMetafile metafile;
     ASSERT_NE(SelectObject(metafile.dc(), own), nullptr);
     const uint32_t result = scene == 0 ? VelmoorRaster_Grid(metafile.dc(), 0, 0, 2, 2, 5, 5, kColor)
                                        : VelmoorRaster_CubeField(metafile.dc(), 640, 480, 3, 0, kColor);
-    EXPECT_EQ(result, 1u) << (scene == 0 ? "grid" : "cube field");
-    EXPECT_EQ(SelectObject(metafile.dc(), GetStockObject(BLACK_PEN)), own) << (scene == 0 ? "grid" : "cube field");
+    EXPECT_EQ(result, 1u) << name;
+    EXPECT_EQ(SelectObject(metafile.dc(), GetStockObject(BLACK_PEN)), own) << name;
+    // The selections were recorded, so an untouched recording above really means no call.
+    EXPECT_GT(metafile.CloseAndMeasure(), empty) << name;
   }
   DeleteObject(own);
 }
