@@ -194,5 +194,42 @@ TEST(WireframeGdi, DrawingRestoresThePreviousPen) {
   DeleteObject(own);
 }
 
+// Stars go into the pixel buffer, cubes through the device context; the
+// first non-zero result is passed on and stops the cubes.
+TEST(StarfieldCubeField, StarsThenCubes) {
+  const int32_t width = 320, height = 200;
+  const size_t size = static_cast<size_t>(width) * height;
+  std::vector<uint32_t> stars(size, 0);
+  ASSERT_EQ(VelmoorRaster_Starfield(stars.data(), width, height, 500, 9, 0xFFFFFF, 0x000020, 1), VELMOOR_OK);
+  DibSurface cubesAlone(width, height);
+  ASSERT_EQ(VelmoorRaster_CubeField(cubesAlone.dc(), width, height, 20, 4, kColor), VELMOOR_OK);
+  const std::vector<uint32_t> untouched(size, 0x00ABCDEFu);
+
+  struct Case {
+    const char* what;
+    bool nullDc;
+    uint32_t starCount;
+    int32_t cubeCount;
+    uint32_t result;
+    bool starsDrawn, cubesDrawn;
+  };
+  const Case cases[] = {
+      {"both", false, 500, 20, VELMOOR_OK, true, true},
+      {"star count refused", false, 10001, 20, VELMOOR_INVALID_ARGUMENT, false, false},
+      {"null dc", true, 500, 20, VELMOOR_INVALID_ARGUMENT, true, false},
+      {"cube count refused", false, 500, 257, VELMOOR_INVALID_ARGUMENT, true, false},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> pixels = untouched;
+    DibSurface surface(width, height);
+    EXPECT_EQ(VelmoorRaster_StarfieldCubeField(pixels.data(), c.nullDc ? nullptr : surface.dc(), width, height, c.starCount, 9, 0xFFFFFF,
+                                               c.cubeCount, 4, kColor, 0x000020, 1),
+              c.result)
+        << c.what;
+    EXPECT_EQ(pixels, c.starsDrawn ? stars : untouched) << c.what;
+    EXPECT_EQ(surface.Pixels(), c.cubesDrawn ? cubesAlone.Pixels() : std::vector<uint32_t>(size, 0)) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace velmoor
