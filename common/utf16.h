@@ -1,0 +1,84 @@
+// UTF-8 <-> UTF-16 conversion for names and paths that cross the boundary
+// as UTF-16 but that the platform takes (or gives) as UTF-8.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace velmoor {
+
+// Converts a NUL-terminated UTF-16 string. Returns false, leaving `out`
+// unspecified, when it holds an unpaired surrogate.
+inline bool Utf16ToUtf8(const char16_t* text, std::string& out) {
+  out.clear();
+  for (size_t i = 0; text[i] != 0; ++i) {
+    uint32_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDBFF) {
+      const uint32_t low = text[i + 1];
+      if (low < 0xDC00 || low > 0xDFFF) return false;
+      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
+      ++i;
+    } else if (c >= 0xDC00 && c <= 0xDFFF) {
+      return false;
+    }
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (c >> 18));
+      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return true;
+}
+
+// Converts up to `length` bytes of UTF-8 (stopping at a NUL) into `out`,
+// which holds `capacity` (>= 1) code units, always terminated; truncates
+// only between whole characters. Malformed bytes become U+FFFD.
+inline void Utf8ToUtf16(const char* text, size_t length, char16_t* out, size_t capacity) {
+  size_t written = 0;
+  const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+  size_t i = 0;
+  while (i < length && bytes[i] != 0) {
+    uint32_t c = bytes[i];
+    size_t extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : 4;
+    bool valid = extra < 4 && i + extra < length;
+    if (valid && extra > 0) {
+      c &= 0x3Fu >> extra;
+      for (size_t k = 1; k <= extra; ++k) {
+        if ((bytes[i + k] & 0xC0) != 0x80) {
+          valid = false;
+          break;
+        }
+        c = (c << 6) | (bytes[i + k] & 0x3F);
+      }
+      const uint32_t minimum[] = {0, 0x80, 0x800, 0x10000};
+      if (valid && (c < minimum[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))) valid = false;
+    }
+    if (!valid) {
+      c = 0xFFFD;
+      extra = 0;
+    }
+    const size_t units = c >= 0x10000 ? 2 : 1;
+    if (written + units >= capacity) break;
+    if (units == 2) {
+      out[written++] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+      out[written++] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+    } else {
+      out[written++] = static_cast<char16_t>(c);
+    }
+    i += extra + 1;
+  }
+  out[written] = 0;
+}
+
+}  // namespace velmoor

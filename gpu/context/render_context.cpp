@@ -1,0 +1,49 @@
+#include "gpu/context/render_context.h"
+
+namespace velmoor {
+namespace {
+
+// Owns the context for the library's lifetime and releases it at unload.
+struct RenderContextOwner {
+  RenderContext context;
+  ~RenderContextOwner() {
+    // At process exit another thread may have been stopped while holding the
+    // lock mid-render; waiting for it would hang the exit, so the objects are
+    // then left to the system.
+    if (context.contextLock.try_lock()) {
+      ReleaseRenderContextLocked(context);
+      context.contextLock.unlock();
+    }
+  }
+};
+
+}  // namespace
+
+RenderContext& GetRenderContext() {
+  static RenderContextOwner owner;
+  return owner.context;
+}
+
+bool EnsureRenderContext(RenderContext& context) {
+  if (context.device != nullptr) return true;
+  context.device = CreateRenderDevice();
+  return context.device != nullptr;
+}
+
+void ReleaseRenderContextLocked(RenderContext& context) noexcept {
+  DestroyRenderDevice(context.device);
+  context.device = nullptr;
+  context.commandMapping = nullptr;
+  context.readbackMapping = nullptr;
+  context.commandCapacity = 0;
+  context.pixelCapacity = 0;
+  context.fenceValue = 0;
+  context.pixelsInCopySource = false;
+}
+
+void ReleaseRenderContext(RenderContext& context) {
+  std::lock_guard lock(context.contextLock);
+  ReleaseRenderContextLocked(context);
+}
+
+}  // namespace velmoor

@@ -1,0 +1,34 @@
+// The one process-wide render context of the command renderer and its lock.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+
+#include "gpu/context/device_backend.h"
+
+namespace velmoor {
+
+// Constant-initialised: loading the library creates nothing.
+struct RenderContext {
+  std::mutex contextLock;  // guards every field below, for a whole render including the GPU wait
+  RenderDevice* device = nullptr;  // non-null only while fully built
+  uint64_t commandCapacity = 0;    // bytes of the command buffer; 0 when there is none
+  uint64_t pixelCapacity = 0;      // bytes of the pixel and readback buffers; 0 when there are none
+  uint64_t fenceValue = 0;         // last value signalled
+  bool pixelsInCopySource = false; // the pixel buffer was left in the copy-source state
+  void* commandMapping = nullptr;  // persistent CPU mapping of the command buffer
+  void* readbackMapping = nullptr; // persistent CPU mapping of the readback buffer
+};
+
+// Built on first call (thread-safe); released at library unload.
+RenderContext& GetRenderContext();
+
+// True when the context is built; brings it up when it is not. Caller holds contextLock.
+bool EnsureRenderContext(RenderContext& context);
+
+// Gives back every GPU object and resets the context to empty. The first
+// form takes contextLock itself; the second expects the caller to hold it.
+void ReleaseRenderContext(RenderContext& context);
+void ReleaseRenderContextLocked(RenderContext& context) noexcept;
+
+}  // namespace velmoor
