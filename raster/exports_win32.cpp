@@ -118,3 +118,4 @@ VELMOOR_RASTER_API uint32_t VelmoorRaster_RenderGdiCommands(uint32_t* pixels, in
 VELMOOR_RASTER_API uint32_t VelmoorRaster_Trim() noexcept {
   TrimRetainedResources();
   return kOk;
+}
