@@ -96,7 +96,7 @@ void FillDiscClipped(uint32_t* pixels, int32_t width, int32_t height, const Draw
     const auto hw = static_cast<int64_t>(std::sqrt(static_cast<double>(t)));
     const int64_t xs = std::max<int64_t>(cx - hw, 0);
     const int64_t xe = std::min<int64_t>(cx + hw + 1, width);
-    if (xs < xe) FillRun(pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(xs), static_cast<size_t>(xe - xs), color);
+    if (xs < xe) FillWords(pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(xs), static_cast<size_t>(xe - xs), color);
   }
 }
 
