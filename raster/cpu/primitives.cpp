@@ -11,11 +11,12 @@ namespace velmoor::raster {
 
 namespace {
 
-// Up to this radius a slanted line is stamped point by point. Beyond it the
-// stamps overlap almost wholly, and their union, one run per row, is
-// cheaper to find per row than to stamp: that keeps any thickness, up to
-// squares far larger than the buffer, at one run per buffer row.
-constexpr int64_t kMaxStampRadius = 8;
+// Up to this radius (lines of 1 to 3 pixels) a slanted line is stamped
+// point by point. Wider stamps overlap more and more, and their union, one
+// run per row, is cheaper to find per row than to stamp; it also keeps any
+// thickness, up to squares far larger than the buffer, at one run per
+// buffer row.
+constexpr int64_t kMaxStampRadius = 1;
 
 // The stretch of the walk whose stamps can reach the buffer: their centres
 // lie within rad of it on both axes.
