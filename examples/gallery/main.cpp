@@ -11,6 +11,7 @@ int main(int argc, char** argv) {
   }
   const std::vector<gallery::PanelRow> rows = {
       gallery::CpuRendererRow(),
+      gallery::WireframeRow(),
   };
   int failures = 0;
   const gallery::Image sheet = gallery::ComposeSheet(rows, &failures);
