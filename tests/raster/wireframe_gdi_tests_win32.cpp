@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <thread>
 #include <vector>
 
 #include "common/cube_projection.h"
@@ -132,6 +133,21 @@ TEST(CubeFieldGdi, FrameRepeatsAfter360) {
   EXPECT_EQ(CubeFieldImage(360), CubeFieldImage(0));
   EXPECT_EQ(CubeFieldImage(-1), CubeFieldImage(359));
   EXPECT_NE(CubeFieldImage(1), CubeFieldImage(0));
+}
+
+// Each thread draws from its own batch, created at its first scene and
+// released when it ends. The pen cache has no lock, so the threads take turns.
+TEST(CubeFieldGdi, ThreadsDrawTheSameFromTheirOwnBatches) {
+  const std::vector<uint32_t> expected = CubeFieldImage(77);
+  for (int t = 0; t < 4; ++t) {
+    std::vector<uint32_t> drawn;
+    std::thread([&] {
+      drawn = CubeFieldImage(77);
+      DibSurface grid(40, 30);
+      EXPECT_EQ(VelmoorRaster_Grid(grid.dc(), 5, 5, 2, 1, 10, 20, kColor), VELMOOR_OK);
+    }).join();
+    EXPECT_EQ(drawn, expected) << "thread " << t;
+  }
 }
 
 // Refused calls and empty scenes make no GDI call at all: the recording
