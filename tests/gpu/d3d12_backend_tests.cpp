@@ -1,0 +1,104 @@
+// Direct3D 12 specifics of VelmoorGpu, through its exports: each bring-up
+// and each scoring call gives back its compiler blobs and devices, and work
+// past one dispatch's group limit is split into slices.
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <vector>
+
+#include "tests/gpu/d3d12_test_support.h"
+#include "tests/support/test_platform.h"
+#include "velmoor/gpu.h"
+
+namespace {
+
+using velmoor::test::LiveCompilerBlobs;
+using velmoor::test::ProcessThreadCount;
+using velmoor::test::RunningUnderWine;
+
+constexpr uint32_t kSentinel = 0xDEADBEEF;
+constexpr uint64_t kAmpleBudget = uint64_t{4} << 30;
+
+VelmoorDrawCommand Rect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color) { return {1, x, y, w, h, color, 0}; }
+
+uint32_t RenderOne(uint32_t width, uint32_t height, std::vector<uint32_t>& pixels) {
+  const VelmoorDrawCommand commands[] = {Rect(1, 1, 2, 2, 0xFF00FF00u)};
+  pixels.assign(size_t{width} * height, kSentinel);
+  return VelmoorGpu_RenderCommands(commands, 1, width, height, 0x102030, pixels.data(), kAmpleBudget);
+}
+
+TEST(D3d12Render, DrawsRectanglesOverTheClearedSurface) {
+  const VelmoorDrawCommand commands[] = {Rect(1, 1, 3, 2, 0xAA0000FFu), Rect(5, 0, 2, 5, 0x00FF00u)};
+  std::vector<uint32_t> pixels(8 * 5, kSentinel);
+  ASSERT_EQ(VelmoorGpu_RenderCommands(commands, 2, 8, 5, 0xFF123456u, pixels.data(), kAmpleBudget), VELMOOR_OK);
+  for (uint32_t y = 0; y < 5; ++y)
+    for (uint32_t x = 0; x < 8; ++x) {
+      uint32_t expected = 0x123456u;
+      if (x >= 1 && x < 4 && y >= 1 && y < 3) expected = 0xAA0000FFu;
+      if (x >= 5 && x < 7) expected = 0x00FF00u;
+      EXPECT_EQ(pixels[y * 8 + x], expected) << x << "," << y;
+    }
+}
+
+TEST(D3d12Render, EachTrimGivesBackTheBlobsAndTheDevice) {
+  std::vector<uint32_t> pixels;
+  ASSERT_EQ(RenderOne(16, 16, pixels), VELMOOR_OK);  // loads every module once
+  ASSERT_EQ(VelmoorGpu_TrimRenderContext(), VELMOOR_OK);
+  if (LiveCompilerBlobs() < 0) GTEST_SKIP() << "needs the test-only shader compiler, which counts its blobs";
+  const int threads = ProcessThreadCount();
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(RenderOne(16, 16, pixels), VELMOOR_OK);
+    EXPECT_EQ(pixels[17], 0xFF00FF00u);
+    EXPECT_EQ(LiveCompilerBlobs(), 0) << "bytecode or message blobs outlive the bring-up";
+    ASSERT_EQ(VelmoorGpu_TrimRenderContext(), VELMOOR_OK);
+  }
+  if (RunningUnderWine()) EXPECT_EQ(ProcessThreadCount(), threads) << "a device outlives its trim";
+}
+
+// 4096 x 4096 is 256 pixels more than one clear dispatch covers: the last
+// slice holds exactly one group.
+TEST(D3d12Render, ClearsSurfacesPastOneDispatchInSlices) {
+  constexpr uint32_t kSide = 4096;
+  const VelmoorDrawCommand commands[] = {Rect(kSide - 2, kSide - 1, 5, 5, 0x00ABCDu)};
+  std::vector<uint32_t> pixels(size_t{kSide} * kSide, kSentinel);
+  ASSERT_EQ(VelmoorGpu_RenderCommands(commands, 1, kSide, kSide, 0x445566, pixels.data(), kAmpleBudget), VELMOOR_OK);
+  size_t wrong = 0;
+  for (size_t at = 0; at + 2 < pixels.size(); ++at) wrong += pixels[at] != 0x445566u;
+  EXPECT_EQ(wrong, 0u);
+  EXPECT_EQ(pixels[pixels.size() - 2], 0x00ABCDu);  // drawn after the last slice was cleared
+  EXPECT_EQ(pixels[pixels.size() - 1], 0x00ABCDu);
+  // A small render on the large buffers again binds the whole surface.
+  ASSERT_EQ(RenderOne(4, 4, pixels), VELMOOR_OK);
+  EXPECT_EQ(pixels[5], 0xFF00FF00u);
+  EXPECT_EQ(pixels[0], 0x102030u);
+}
+
+TEST(D3d12Scorer, EachCallGivesBackItsBlobsAndDevice) {
+  const uint64_t masks[3] = {0x3, 0xF0, ~uint64_t{0}};
+  uint32_t scores[3] = {};
+  ASSERT_EQ(VelmoorGpu_ScoreTags(masks, 3, 0xFF, scores, 48), VELMOOR_OK);  // loads every module once
+  if (LiveCompilerBlobs() < 0) GTEST_SKIP() << "needs the test-only shader compiler, which counts its blobs";
+  const int threads = ProcessThreadCount();
+  for (int round = 0; round < 3; ++round) {
+    ASSERT_EQ(VelmoorGpu_ScoreTags(masks, 3, 0xFF, scores, 48), VELMOOR_OK);
+    EXPECT_EQ(LiveCompilerBlobs(), 0);
+  }
+  if (RunningUnderWine()) EXPECT_EQ(ProcessThreadCount(), threads) << "a device outlives its call";
+}
+
+// One mask more than one dispatch covers: two slices, each with its own
+// mask view, count and scores descriptor.
+TEST(D3d12Scorer, ScoresPastOneDispatchInSlices) {
+  constexpr uint32_t kCount = 65535u * 256u + 1u;
+  std::vector<uint64_t> masks(kCount);
+  for (uint32_t at = 0; at < kCount; ++at) masks[at] = uint64_t{at} * 0x9E3779B97F4A7C15ull;
+  std::vector<uint32_t> scores(kCount, kSentinel);
+  const uint64_t query = 0xF0F0F0F00F0F0F0Full;
+  ASSERT_EQ(VelmoorGpu_ScoreTags(masks.data(), kCount, query, scores.data(), uint64_t{16} * kCount), VELMOOR_OK);
+  if (RunningUnderWine())
+    GTEST_SKIP() << "this Wine ignores UAVs bound through descriptor tables, so no score is written; the call itself ran";
+  for (uint32_t at : {0u, 1u, kCount - 2, kCount - 1})
+    EXPECT_EQ(scores[at], static_cast<uint32_t>(std::popcount(masks[at] & query))) << at;
+}
+
+}  // namespace
