@@ -14,11 +14,10 @@ function(velmoor_add_test name)
   if(VELMOOR_PLATFORM STREQUAL win32)
     target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/wine_vulkan_pin_win32.cpp)
   endif()
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmoor_test_main velmoor_test_support)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmoor_test_support velmoor_test_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELMOOR_TEST_BIN_DIR})
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-  # Matching "[  SKIPPED ]" in the output would also hide failures and crashes
-  # of the same executable; test_main.cpp reports "all skipped" by exit code.
+  # Exit code 77 (see tests/support/gtest_main.cpp): every test was skipped.
   set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
   if(ARG_ENVIRONMENT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
