@@ -3,7 +3,9 @@
 // scoring past one dispatch's group limit runs in slices.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
+#include <thread>
 #include <vector>
 
 #include "tests/gpu/d3d12_test_support.h"
@@ -53,6 +55,27 @@ TEST(D3d12Scorer, EachCallGivesBackItsBlobsAndDevice) {
     EXPECT_EQ(LiveCompilerBlobs(), 0);
   }
   if (RunningUnderWine()) EXPECT_EQ(ProcessThreadCount(), threads) << "a device outlives its call";
+}
+
+// Calls share nothing: each selects its adapter and makes its own device.
+// Under Wine this is the one check of concurrent calls, since their scores
+// cannot be read there.
+TEST(D3d12Scorer, ConcurrentCallsEachComplete) {
+  std::atomic<int> failures{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < 4; ++t)
+    threads.emplace_back([&failures, t] {
+      std::vector<uint64_t> masks(1000 + 300 * t, 0xFFull << t);
+      std::vector<uint32_t> scores(masks.size());
+      for (int call = 0; call < 3; ++call) {
+        const auto count = static_cast<uint32_t>(masks.size());
+        if (VelmoorGpu_ScoreTags(masks.data(), count, 0xFF, scores.data(), uint64_t{16} * count) != VELMOOR_OK) ++failures;
+        if (!RunningUnderWine())
+          for (uint32_t score : scores) failures += score != static_cast<uint32_t>(8 - t);
+      }
+    });
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
 }
 
 // One mask more than one dispatch covers: two slices, each with its own
