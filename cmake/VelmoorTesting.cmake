@@ -11,14 +11,14 @@ function(velmoor_add_test name)
     return()
   endif()
   add_executable(${name} ${ARG_SOURCES})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmoor_test_support GTest::gtest_main)
+  if(VELMOOR_PLATFORM STREQUAL win32)
+    target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support/wine_vulkan_pin_win32.cpp)
+  endif()
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} velmoor_test_support velmoor_test_main)
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${VELMOOR_TEST_BIN_DIR})
   add_test(NAME ${name} COMMAND ${name} --gtest_color=no)
-  # Reported as skipped only when every test skipped and nothing else
-  # followed (no failure, no sanitizer report): CTest's skip verdict
-  # outranks both a failing exit code and FAIL_REGULAR_EXPRESSION.
-  set_tests_properties(${name} PROPERTIES SKIP_REGULAR_EXPRESSION
-    "\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] [0-9]+ tests?, listed below:\n(\\[  SKIPPED \\] [^\n]*\n)*$")
+  # Exit code 77 (see tests/support/gtest_main.cpp): every test was skipped.
+  set_tests_properties(${name} PROPERTIES SKIP_RETURN_CODE 77)
   if(ARG_ENVIRONMENT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${ARG_ENVIRONMENT}")
   endif()

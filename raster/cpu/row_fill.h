@@ -1,0 +1,42 @@
+// The box fill behind every CPU primitive: each row is one whole run of
+// words, written by FillWords.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "common/word_fill.h"
+
+namespace velmoor::raster {
+
+// Fills the half-open box [left, right) x [top, bottom), clipped to the
+// buffer. The bounds are 64-bit so callers can pass sums of any two int32
+// values without overflow.
+inline void FillBoxClipped(uint32_t* pixels, int32_t width, int32_t height, int64_t left, int64_t top, int64_t right, int64_t bottom,
+                           uint32_t maskedColor) {
+  const int64_t xs = std::max<int64_t>(left, 0);
+  const int64_t ys = std::max<int64_t>(top, 0);
+  const int64_t xe = std::min<int64_t>(right, width);
+  const int64_t ye = std::min<int64_t>(bottom, height);
+  if (xs >= xe || ys >= ye) return;
+  const size_t stride = static_cast<size_t>(width);
+  uint32_t* row = pixels + static_cast<size_t>(ys) * stride + static_cast<size_t>(xs);
+  const size_t runLength = static_cast<size_t>(xe - xs);
+  const size_t rows = static_cast<size_t>(ye - ys);
+  if (runLength == stride) {
+    // Full-width rows are contiguous: one run for the whole box.
+    FillWords(row, runLength * rows, maskedColor);
+    return;
+  }
+  // Later rows copy the first, for the reason FillWords copies.
+  FillWords(row, runLength, maskedColor);
+  if (runLength < kCopiedFillWords || maskedColor == 0) {
+    for (size_t r = 1; r < rows; ++r) FillWords(row + r * stride, runLength, maskedColor);
+  } else {
+    for (size_t r = 1; r < rows; ++r) std::memcpy(row + r * stride, row, runLength * sizeof(uint32_t));
+  }
+}
+
+}  // namespace velmoor::raster
