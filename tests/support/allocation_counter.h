@@ -19,4 +19,14 @@ class AllocationScope {
   size_t start_;
 };
 
+// While alive, every allocation of at least `bytes` fails as if memory had
+// run out (std::bad_alloc, or null from the nothrow forms). Not nestable.
+class AllocationFailureScope {
+ public:
+  explicit AllocationFailureScope(size_t bytes);
+  ~AllocationFailureScope();
+  AllocationFailureScope(const AllocationFailureScope&) = delete;
+  AllocationFailureScope& operator=(const AllocationFailureScope&) = delete;
+};
+
 }  // namespace velmoor::test
