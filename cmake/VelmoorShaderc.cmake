@@ -18,8 +18,14 @@ foreach(archive IN LISTS velmoor_shaderc_archives)
   list(APPEND velmoor_shaderc_targets velmoor_archive_${archive})
 endforeach()
 list(JOIN velmoor_shaderc_targets "," velmoor_shaderc_group)
+# Only these archives are hidden: hiding every archive (ALL) would also hide
+# the operator new and delete that allocation-counting tests link in from a
+# static library, and calls from shared libraries would bypass them.
+list(TRANSFORM velmoor_shaderc_archives PREPEND lib OUTPUT_VARIABLE velmoor_shaderc_files)
+list(TRANSFORM velmoor_shaderc_files APPEND .a)
+list(JOIN velmoor_shaderc_files ":" velmoor_shaderc_hidden)
 
 add_library(velmoor_shaderc INTERFACE)
 target_include_directories(velmoor_shaderc SYSTEM INTERFACE ${VELMOOR_SHADERC_INCLUDE_DIR})
 target_link_libraries(velmoor_shaderc INTERFACE "$<LINK_GROUP:RESCAN,${velmoor_shaderc_group}>" Threads::Threads)
-target_link_options(velmoor_shaderc INTERFACE "LINKER:--exclude-libs,ALL")
+target_link_options(velmoor_shaderc INTERFACE "LINKER:--exclude-libs,${velmoor_shaderc_hidden}")
