@@ -224,7 +224,7 @@ TEST(ThreadCommands, AFailureToGrowGives4AndLeavesThePixels) {
   const Operation op{1, 10, 0, 0xFFFFFFu, 0, 0};
   std::vector<uint32_t> pixels(64 * 64, 0xDEADBEEFu);
   {
-    velmoor::test::AllocationFailureScope outOfMemory(1 << 20);
+    velmoor::test::AllocationFailureScope outOfMemory;
     EXPECT_EQ(VelmoorGpu_RenderOperations(&op, 1, nullptr, 999990, 64, 64, 0, pixels.data(), 1u << 30), VELMOOR_GPU_FAILURE);
   }
   EXPECT_EQ(pixels, std::vector<uint32_t>(64 * 64, 0xDEADBEEFu));

@@ -1,17 +1,16 @@
 #include "tests/support/allocation_counter.h"
 
 #include <atomic>
-#include <cstdint>
 #include <cstdlib>
 #include <new>
 
 namespace {
 std::atomic<size_t> g_allocations{0};
-std::atomic<size_t> g_failingSize{SIZE_MAX};
+std::atomic<bool> g_failing{false};
 
 void* CountedAllocate(size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (size >= g_failingSize.load(std::memory_order_relaxed)) throw std::bad_alloc();
+  if (g_failing.load(std::memory_order_relaxed)) throw std::bad_alloc();
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -19,8 +18,8 @@ void* CountedAllocate(size_t size) {
 
 namespace velmoor::test {
 size_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
-AllocationFailureScope::AllocationFailureScope(size_t bytes) { g_failingSize.store(bytes, std::memory_order_relaxed); }
-AllocationFailureScope::~AllocationFailureScope() { g_failingSize.store(SIZE_MAX, std::memory_order_relaxed); }
+AllocationFailureScope::AllocationFailureScope() { g_failing.store(true, std::memory_order_relaxed); }
+AllocationFailureScope::~AllocationFailureScope() { g_failing.store(false, std::memory_order_relaxed); }
 }  // namespace velmoor::test
 
 void* operator new(size_t size) { return CountedAllocate(size); }

@@ -19,11 +19,12 @@ class AllocationScope {
   size_t start_;
 };
 
-// While alive, every allocation of at least `bytes` fails as if memory had
-// run out (std::bad_alloc, or null from the nothrow forms). Not nestable.
+// While it is alive every operator new of this binary fails: the throwing
+// forms throw std::bad_alloc, the nothrow forms return null. Keep it around
+// the one call under test; the test framework allocates too.
 class AllocationFailureScope {
  public:
-  explicit AllocationFailureScope(size_t bytes);
+  AllocationFailureScope();
   ~AllocationFailureScope();
   AllocationFailureScope(const AllocationFailureScope&) = delete;
   AllocationFailureScope& operator=(const AllocationFailureScope&) = delete;
