@@ -36,6 +36,8 @@ struct PanelRow {
 // The rows each part of the system contributes.
 PanelRow CpuRendererRow();
 PanelRow WireframeRow();
+// Empty when no GPU adapter is found.
+PanelRow GpuOperationsRow();
 
 // Lays the rendered rows out on one sheet with their titles. Panels whose
 // render failed show as a crossed-out box, and `failures` counts them.
