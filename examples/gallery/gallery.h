@@ -40,6 +40,8 @@ PanelRow CpuRendererRow();
 PanelRow WireframeRow();
 // Empty (no panels) when no GPU adapter is found, after saying so.
 PanelRow GpuRendererRow();
+// Empty when no GPU adapter is found.
+PanelRow GpuOperationsRow();
 
 // The command list of the CPU row's RenderCommands panel, every kind of Draw
 // command, some clipped at the panel's edges.
