@@ -111,9 +111,16 @@ uint32_t DescribeSelectedAdapter(AdapterDescription& out) {
 }
 
 RenderDevice* CreateRenderDevice() {
+  // The render device's instance outlives trims and is left to the system
+  // at exit. Creating an instance loads the driver; a driver loaded anew
+  // after the context's exit-time release was registered would be torn down
+  // before that release runs. Only bring-up (under contextLock) touches it.
+  static VkInstance renderInstance = VK_NULL_HANDLE;
+  if (renderInstance == VK_NULL_HANDLE) renderInstance = CreateVulkanInstance();
+  if (renderInstance == VK_NULL_HANDLE) return nullptr;
+
   std::unique_ptr<RenderDevice, RenderDeviceRelease> d(new RenderDevice);
-  d->instance = CreateVulkanInstance();
-  if (d->instance == VK_NULL_HANDLE) return nullptr;
+  d->instance = renderInstance;
   if (!SelectVulkanAdapter(d->instance, d->adapter)) return nullptr;
   d->device = CreateComputeDevice(d->adapter);
   if (d->device == VK_NULL_HANDLE) return nullptr;
@@ -153,7 +160,6 @@ void DestroyRenderDevice(RenderDevice* d) noexcept {
     if (d->fence != VK_NULL_HANDLE) vkDestroyFence(d->device, d->fence, nullptr);
     vkDestroyDevice(d->device, nullptr);
   }
-  if (d->instance != VK_NULL_HANDLE) vkDestroyInstance(d->instance, nullptr);
   delete d;
 }
 

@@ -38,11 +38,15 @@ bool EnsureRenderContext(RenderContext& context) {
   if (context.device != nullptr) return true;
   context.device = CreateRenderDevice();
   if (context.device == nullptr) return false;
-  // The drivers and layers a bring-up loads register their own teardown for
-  // process exit, after the owner above registered its destructor; exit
-  // runs them first, so the owner would then release into torn-down code.
-  // A release registered now runs before theirs (and at library unload).
-  std::atexit(ReleaseAtExit);
+  // The drivers and layers the first bring-up loads register their own
+  // teardown for process exit, after the owner above registered its
+  // destructor; exit runs them first, so the owner would then release into
+  // torn-down code. A release registered now runs before theirs (and at
+  // library unload). Once is enough: the Vulkan backend keeps its instance,
+  // and with it the driver, for the process's life, so later bring-ups
+  // load nothing anew.
+  static bool releaseRegistered = false;  // guarded by contextLock
+  if (!releaseRegistered) releaseRegistered = std::atexit(ReleaseAtExit) == 0;
   return true;
 }
 

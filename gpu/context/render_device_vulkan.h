@@ -28,7 +28,7 @@ struct FrameConstants {
 };
 
 struct RenderDevice {
-  VkInstance instance = VK_NULL_HANDLE;
+  VkInstance instance = VK_NULL_HANDLE;  // process-wide, not owned
   VulkanAdapter adapter;
   VkDevice device = VK_NULL_HANDLE;
   VkQueue queue = VK_NULL_HANDLE;
