@@ -1,15 +1,21 @@
 # Compiler-specific flags live here and nowhere else.
 
-# velmoor_strict_fp(<target> <source>...): these sources must round every
-# product to double before it is added, so results match bit for bit on
-# every compiler and every target.
-function(velmoor_strict_fp)
+# velmoor_strict_fp(<target> <source>...): these sources of <target> must
+# round every product to double before it is added, so results match bit for
+# bit on every compiler and every target. Relative paths are taken from the
+# calling folder; the property is set where <target> is defined, so a folder
+# may name sources it adds to a target made elsewhere.
+function(velmoor_strict_fp target)
+  if(MSVC)
+    # Since Visual Studio 2022 /fp:precise never contracts; /fp:contract is
+    # the opt-in and has no "off" spelling.
+    set(flags /fp:precise)
+  else()
+    set(flags -ffp-contract=off)
+  endif()
   foreach(src IN LISTS ARGN)
-    if(MSVC)
-      set_property(SOURCE ${src} APPEND PROPERTY COMPILE_OPTIONS /fp:precise /fp:contract-)
-    else()
-      set_property(SOURCE ${src} APPEND PROPERTY COMPILE_OPTIONS -ffp-contract=off)
-    endif()
+    get_filename_component(path ${src} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+    set_property(SOURCE ${path} TARGET_DIRECTORY ${target} APPEND PROPERTY COMPILE_OPTIONS ${flags})
   endforeach()
 endfunction()
 

@@ -58,11 +58,13 @@ struct CubeCenter {
   int32_t y;
 };
 
-// Centre of cube i (0..255) spread over a width x height area (width, height >= 1).
-constexpr CubeCenter CubeCenterFor(int cube, int32_t width, int32_t height) {
-  const int32_t mx = width - 110 > 1 ? width - 110 : 1;
-  const int32_t my = height - 124 > 1 ? height - 124 : 1;
-  return {(137 * cube) % mx + 55, (83 * cube) % my + 62};
+// Centre of cube i (0..255) spread over a width x height area. Formed in 64
+// bits so any extent a caller passes is defined; areas of 1..2^31 - 1 give
+// the documented layout.
+constexpr CubeCenter CubeCenterFor(int cube, int64_t width, int64_t height) {
+  const int64_t mx = width - 110 > 1 ? width - 110 : 1;
+  const int64_t my = height - 124 > 1 ? height - 124 : 1;
+  return {static_cast<int32_t>((137 * int64_t{cube}) % mx + 55), static_cast<int32_t>((83 * int64_t{cube}) % my + 62)};
 }
 
 struct CubeLine {

@@ -6,9 +6,11 @@
 
 namespace {
 std::atomic<size_t> g_allocations{0};
+std::atomic<bool> g_failing{false};
 
 void* CountedAllocate(size_t size) {
   g_allocations.fetch_add(1, std::memory_order_relaxed);
+  if (g_failing.load(std::memory_order_relaxed)) throw std::bad_alloc();
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
@@ -16,6 +18,8 @@ void* CountedAllocate(size_t size) {
 
 namespace velmoor::test {
 size_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
+AllocationFailureScope::AllocationFailureScope() { g_failing.store(true, std::memory_order_relaxed); }
+AllocationFailureScope::~AllocationFailureScope() { g_failing.store(false, std::memory_order_relaxed); }
 }  // namespace velmoor::test
 
 void* operator new(size_t size) { return CountedAllocate(size); }

@@ -19,4 +19,15 @@ class AllocationScope {
   size_t start_;
 };
 
+// While it is alive every operator new of this binary fails: the throwing
+// forms throw std::bad_alloc, the nothrow forms return null. Keep it around
+// the one call under test; the test framework allocates too.
+class AllocationFailureScope {
+ public:
+  AllocationFailureScope();
+  ~AllocationFailureScope();
+  AllocationFailureScope(const AllocationFailureScope&) = delete;
+  AllocationFailureScope& operator=(const AllocationFailureScope&) = delete;
+};
+
 }  // namespace velmoor::test

@@ -1,0 +1,124 @@
+#include "raster/cpu/primitives.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "common/pixel_buffer.h"
+#include "raster/cpu/row_fill.h"
+#include "raster/cpu/slanted_line.h"
+
+namespace velmoor::raster {
+
+namespace {
+
+// Up to this radius a slanted line is stamped point by point. Beyond it the
+// stamps overlap almost wholly, and their union, one run per row, is
+// cheaper to find per row than to stamp: that keeps any thickness, up to
+// squares far larger than the buffer, at one run per buffer row.
+constexpr int64_t kMaxStampRadius = 8;
+
+// The stretch of the walk whose stamps can reach the buffer: their centres
+// lie within rad of it on both axes.
+StepRange StepsNearBuffer(const SlantedLine& line, int32_t width, int32_t height, int64_t rad) {
+  const StepRange inX = line.WhereXIn(-rad, width - 1 + rad);
+  const StepRange inY = line.WhereYIn(-rad, height - 1 + rad);
+  return {std::max(inX.first, inY.first), std::min(inX.last, inY.last)};
+}
+
+// The walk itself, entered at the first step near the buffer with the
+// position and error term it would have reached, and left after the last.
+void WalkSlantedLine(uint32_t* pixels, int32_t width, int32_t height, const SlantedLine& line, int64_t rad, uint32_t color) {
+  const StepRange steps = StepsNearBuffer(line, width, height, rad);
+  if (steps.Empty()) return;
+  int64_t x = line.XAt(steps.first);
+  int64_t y = line.YAt(steps.first);
+  int64_t e = line.ErrorTermAt(steps.first);
+  const int64_t adx = line.AbsDx(), ady = line.AbsDy();
+  const int64_t sx = line.StepX(), sy = line.StepY();
+  const size_t stride = static_cast<size_t>(width);
+  for (int64_t k = steps.first;; ++k) {
+    if (rad == 0) {
+      if (x >= 0 && x < width && y >= 0 && y < height) pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = color;
+    } else {
+      FillBoxClipped(pixels, width, height, x - rad, y - rad, x + rad + 1, y + rad + 1, color);
+    }
+    if (k == steps.last) break;
+    const int64_t e0 = e;
+    if (e0 >= -ady) {
+      e -= 2 * ady;
+      x += sx;
+    }
+    if (e0 <= adx) {
+      e += 2 * adx;
+      y += sy;
+    }
+  }
+}
+
+// The union of the walk's stamps, row by row. The stamps that reach row y
+// are the points with |y_k - y| <= rad, one stretch of the walk; their
+// x moves by at most 1 per point, so together they cover one run, from the
+// stretch's leftmost centre - rad to its rightmost centre + rad.
+void FillWideSlantedLine(uint32_t* pixels, int32_t width, int32_t height, const SlantedLine& line, int64_t rad, uint32_t color) {
+  const int64_t yStart = line.YAt(0), yEnd = line.YAt(line.Steps());
+  const int64_t top = std::max<int64_t>(std::min(yStart, yEnd) - rad, 0);
+  const int64_t bottom = std::min<int64_t>(std::max(yStart, yEnd) + rad, height - 1);
+  for (int64_t y = top; y <= bottom; ++y) {
+    const StepRange reach = line.WhereYIn(y - rad, y + rad);
+    if (reach.Empty()) continue;
+    const int64_t xa = line.XAt(reach.first), xb = line.XAt(reach.last);
+    FillBoxClipped(pixels, width, height, std::min(xa, xb) - rad, y, std::max(xa, xb) + rad + 1, y + 1, color);
+  }
+}
+
+}  // namespace
+
+void FillRectClipped(uint32_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, int32_t extentX, int32_t extentY,
+                     uint32_t color) {
+  FillBoxClipped(pixels, width, height, x, y, int64_t{x} + extentX, int64_t{y} + extentY, MaskColor(color));
+}
+
+void FillDiscClipped(uint32_t* pixels, int32_t width, int32_t height, const DrawCommand& cmd) {
+  const int64_t diameter = cmd.x2;
+  if (diameter <= 0) return;
+  const int64_t r = diameter / 2;
+  const int64_t cx = int64_t{cmd.x1} + r;
+  const int64_t cy = int64_t{cmd.y1} + r;
+  const int64_t rr = r * r;  // r < 2^30
+  const int64_t top = std::max<int64_t>(cmd.y1, 0);
+  const int64_t bottom = std::min<int64_t>(int64_t{cmd.y1} + diameter, height);
+  const uint32_t color = MaskColor(cmd.color);
+  const size_t stride = static_cast<size_t>(width);
+  for (int64_t y = top; y < bottom; ++y) {
+    const int64_t dy = y - cy;  // |dy| <= r inside the rows of the square
+    const int64_t t = rr - dy * dy;
+    if (t < 0) continue;
+    const auto hw = static_cast<int64_t>(std::sqrt(static_cast<double>(t)));
+    const int64_t xs = std::max<int64_t>(cx - hw, 0);
+    const int64_t xe = std::min<int64_t>(cx + hw + 1, width);
+    if (xs < xe) FillRun(pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(xs), static_cast<size_t>(xe - xs), color);
+  }
+}
+
+void DrawThickLineClipped(uint32_t* pixels, int32_t width, int32_t height, const DrawCommand& cmd) {
+  const int64_t rad = cmd.width > 0 ? cmd.width / 2 : 0;
+  const uint32_t color = MaskColor(cmd.color);
+  const int64_t x1 = cmd.x1, y1 = cmd.y1, x2 = cmd.x2, y2 = cmd.y2;
+  if (x1 == x2) {
+    // Vertical, or a single point: the stamps' union is one rectangle.
+    FillBoxClipped(pixels, width, height, x1 - rad, std::min(y1, y2) - rad, x1 + rad + 1, std::max(y1, y2) + rad + 1, color);
+    return;
+  }
+  if (y1 == y2) {
+    FillBoxClipped(pixels, width, height, std::min(x1, x2) - rad, y1 - rad, std::max(x1, x2) + rad + 1, y1 + rad + 1, color);
+    return;
+  }
+  const SlantedLine line(cmd.x1, cmd.y1, cmd.x2, cmd.y2);
+  if (rad <= kMaxStampRadius) {
+    WalkSlantedLine(pixels, width, height, line, rad, color);
+  } else {
+    FillWideSlantedLine(pixels, width, height, line, rad, color);
+  }
+}
+
+}  // namespace velmoor::raster

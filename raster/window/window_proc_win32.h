@@ -1,0 +1,11 @@
+// The window procedure of the window class: turns the window's messages into
+// input, focus and close state in g_windowState.
+#pragma once
+
+#include <windows.h>
+
+namespace velmoor {
+
+LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept;
+
+}  // namespace velmoor

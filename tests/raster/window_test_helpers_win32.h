@@ -1,0 +1,162 @@
+// Helpers for tests that drive the real window under Wine + Xvfb (or on
+// Windows): client sizes, pointer placement, images in DIB sections and
+// reading the client area back.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "velmoor/raster.h"
+
+namespace velmoor::test {
+
+// Windows open at the top-left corner of the screen; the pointer waits in the
+// opposite corner, so no real motion reaches a test's window.
+inline void MovePointerAway() { SetCursorPos(GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1); }
+
+// Lets the messages the system owes (a warped pointer's motion, focus and
+// activation) arrive and be handled.
+inline void SettleMessages() {
+  for (int i = 0; i < 10; ++i) {
+    Sleep(2);
+    VelmoorRaster_PumpMessages();
+  }
+}
+
+// Resizes the window to a width x height client area; false if the system
+// gave another size.
+inline bool SetClientSize(HWND window, int32_t width, int32_t height) {
+  RECT outer{0, 0, width, height};
+  AdjustWindowRect(&outer, WS_OVERLAPPEDWINDOW, FALSE);
+  SetWindowPos(window, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  RECT client{};
+  GetClientRect(window, &client);
+  return client.right == width && client.bottom == height;
+}
+
+inline POINT ClientToScreenPoint(HWND window, int32_t x, int32_t y) {
+  POINT p{x, y};
+  ClientToScreen(window, &p);
+  return p;
+}
+
+inline POINT PointerPosition() {
+  POINT p{};
+  GetCursorPos(&p);
+  return p;
+}
+
+inline LPARAM PointParam(int32_t x, int32_t y) {
+  return static_cast<LPARAM>((static_cast<uint32_t>(y) & 0xFFFFu) << 16 | (static_cast<uint32_t>(x) & 0xFFFFu));
+}
+
+// A memory device context with a top-down 32-bit DIB section selected:
+// pixel (x, y) is pixels[y * width + x], 0x00RRGGBB.
+class DibSurface {
+ public:
+  DibSurface(int32_t width, int32_t height) : width_(width), height_(height) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    dc_ = CreateCompatibleDC(nullptr);
+    void* bits = nullptr;
+    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    pixels_ = static_cast<uint32_t*>(bits);
+    if (dc_ != nullptr && bitmap_ != nullptr) previous_ = SelectObject(dc_, bitmap_);
+  }
+  ~DibSurface() {
+    if (previous_ != nullptr) SelectObject(dc_, previous_);
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+    if (dc_ != nullptr) DeleteDC(dc_);
+  }
+  DibSurface(const DibSurface&) = delete;
+  DibSurface& operator=(const DibSurface&) = delete;
+
+  bool ok() const { return pixels_ != nullptr && previous_ != nullptr; }
+  HDC dc() const { return dc_; }
+  int32_t width() const { return width_; }
+  int32_t height() const { return height_; }
+  uint32_t* pixels() { return pixels_; }
+  // GDI may still be drawing into the bitmap; the CPU reads or writes after this.
+  uint32_t At(int32_t x, int32_t y) const {
+    GdiFlush();
+    return pixels_[static_cast<size_t>(y) * width_ + x] & 0xFFFFFFu;
+  }
+  template <typename Fn>
+  void Fill(Fn colorAt) {
+    GdiFlush();
+    for (int32_t y = 0; y < height_; ++y)
+      for (int32_t x = 0; x < width_; ++x) pixels_[static_cast<size_t>(y) * width_ + x] = colorAt(x, y);
+  }
+
+ private:
+  int32_t width_, height_;
+  HDC dc_ = nullptr;
+  HBITMAP bitmap_ = nullptr;
+  HGDIOBJ previous_ = nullptr;
+  uint32_t* pixels_ = nullptr;
+};
+
+// A pixel that tells where in the source it came from.
+constexpr uint32_t CoordinateColor(int32_t x, int32_t y) { return (static_cast<uint32_t>(x) << 12) | static_cast<uint32_t>(y); }
+
+// The window's client area as it is on the screen.
+inline std::vector<uint32_t> ReadClientArea(HWND window, int32_t width, int32_t height) {
+  DibSurface copy(width, height);
+  HDC windowDc = GetDC(window);
+  BitBlt(copy.dc(), 0, 0, width, height, windowDc, 0, 0, SRCCOPY);
+  ReleaseDC(window, windowDc);
+  GdiFlush();
+  std::vector<uint32_t> pixels(copy.pixels(), copy.pixels() + static_cast<size_t>(width) * height);
+  for (uint32_t& p : pixels) p &= 0xFFFFFFu;
+  return pixels;
+}
+
+// The window's device context for one test.
+class WindowDc {
+ public:
+  explicit WindowDc(HWND window) : window_(window), dc_(GetDC(window)) {}
+  ~WindowDc() { ReleaseDC(window_, dc_); }
+  WindowDc(const WindowDc&) = delete;
+  WindowDc& operator=(const WindowDc&) = delete;
+  HDC get() const { return dc_; }
+
+ private:
+  HWND window_;
+  HDC dc_;
+};
+
+// Opens a 320 x 240 window for each test and destroys it afterwards.
+class WindowTest : public ::testing::Test {
+ protected:
+  static constexpr int32_t kWidth = 320;
+  static constexpr int32_t kHeight = 240;
+
+  void SetUp() override { Open(); }
+  void TearDown() override { VelmoorRaster_DestroyWindow(); }
+
+  void Open() {
+    MovePointerAway();
+    window_ = static_cast<HWND>(VelmoorRaster_CreateWindow(kWidth, kHeight, L"Velmoor test"));
+    ASSERT_NE(window_, nullptr);
+    // Before the first window of a process the pointer may not have moved.
+    MovePointerAway();
+    SettleMessages();
+    VelmoorRaster_BeginFrame();
+  }
+
+  LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const { return SendMessageW(window_, message, wParam, lParam); }
+  void Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const { PostMessageW(window_, message, wParam, lParam); }
+  void MoveMouse(int32_t x, int32_t y) const { Send(WM_MOUSEMOVE, 0, PointParam(x, y)); }
+
+  HWND window_ = nullptr;
+};
+
+}  // namespace velmoor::test
