@@ -1,10 +1,160 @@
-// Placeholder until the device bring-up of this backend lands: no adapter.
+// Bring-up and release of the Vulkan render device, step for step in the
+// order of the Direct3D 12 backend: adapter, device, queue, command
+// allocation, fence, the two compiled entry points, the binding layout in
+// place of the root signature, both pipelines, the command buffer; then what
+// Vulkan needs besides: the frame constants buffer and the descriptor sets.
 #include "gpu/context/device_backend.h"
 
-namespace velmoor {
+#include <memory>
+#include <vector>
 
-uint32_t DescribeSelectedAdapter(AdapterDescription&) { return 2; }
-RenderDevice* CreateRenderDevice() { return nullptr; }
-void DestroyRenderDevice(RenderDevice*) noexcept {}
+#include "common/result.h"
+#include "gpu/context/hlsl_compiler_vulkan.h"
+#include "gpu/context/render_device_vulkan.h"
+#include "gpu/context/vulkan_device_vulkan.h"
+#include "gpu/render/command_shader.h"
+
+namespace velmoor {
+namespace {
+
+struct RenderDeviceRelease {
+  void operator()(RenderDevice* device) const { DestroyRenderDevice(device); }
+};
+
+struct InstanceRelease {
+  void operator()(VkInstance instance) const { vkDestroyInstance(instance, nullptr); }
+};
+
+// Shader modules live only for pipeline creation.
+struct ShaderModules {
+  VkDevice device = VK_NULL_HANDLE;
+  VkShaderModule clear = VK_NULL_HANDLE;
+  VkShaderModule draw = VK_NULL_HANDLE;
+  ~ShaderModules() {
+    if (draw != VK_NULL_HANDLE) vkDestroyShaderModule(device, draw, nullptr);
+    if (clear != VK_NULL_HANDLE) vkDestroyShaderModule(device, clear, nullptr);
+  }
+};
+
+bool CreatePipelines(RenderDevice& d) {
+  std::vector<uint32_t> clearCode;
+  std::vector<uint32_t> drawCode;
+  if (!CompileHlslCompute(kCommandShader, kClearEntryPoint, clearCode)) return false;
+  if (!CompileHlslCompute(kCommandShader, kDrawEntryPoint, drawCode)) return false;
+
+  d.bindingLayout = CreateShaderBindingLayout(d.device);
+  if (d.bindingLayout == VK_NULL_HANDLE) return false;
+  auto layout = VulkanInfo<VkPipelineLayoutCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO);
+  layout.setLayoutCount = 1;
+  layout.pSetLayouts = &d.bindingLayout;
+  if (vkCreatePipelineLayout(d.device, &layout, nullptr, &d.pipelineLayout) != VK_SUCCESS) {
+    d.pipelineLayout = VK_NULL_HANDLE;
+    return false;
+  }
+
+  ShaderModules modules{d.device};
+  modules.clear = CreateShaderModule(d.device, clearCode);
+  modules.draw = CreateShaderModule(d.device, drawCode);
+  if (modules.clear == VK_NULL_HANDLE || modules.draw == VK_NULL_HANDLE) return false;
+  d.clearPipeline = CreateComputePipeline(d.device, d.pipelineLayout, modules.clear, kClearEntryPoint);
+  if (d.clearPipeline == VK_NULL_HANDLE) return false;
+  d.drawPipeline = CreateComputePipeline(d.device, d.pipelineLayout, modules.draw, kDrawEntryPoint);
+  if (d.drawPipeline == VK_NULL_HANDLE) return false;
+
+  auto list = VulkanInfo<VkCommandBufferAllocateInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO);
+  list.commandPool = d.commandPool;
+  list.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+  list.commandBufferCount = 1;
+  if (vkAllocateCommandBuffers(d.device, &list, &d.commandList) != VK_SUCCESS) {
+    d.commandList = VK_NULL_HANDLE;
+    return false;
+  }
+  return true;
+}
+
+// The constants regions and descriptor sets; the buffer bindings follow when the buffers are made.
+bool CreateBindings(RenderDevice& d) {
+  d.maxViewBytes = d.adapter.limits.maxStorageBufferRange / 4 * 4;
+  d.constantStride = AlignUp(sizeof(FrameConstants), d.adapter.limits.minUniformBufferOffsetAlignment);
+  const uint32_t regions = kMaxClearSlices + kMaxDrawBands;
+  if (!CreateVulkanBuffer(d.device, d.adapter.memory, d.constantStride * regions, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT, MemoryUse::kUpload,
+                          d.frameConstants))
+    return false;
+
+  d.bindingPool = CreateShaderBindingPool(d.device, regions);
+  if (d.bindingPool == VK_NULL_HANDLE) return false;
+  VkDescriptorSetLayout layouts[regions];
+  for (VkDescriptorSetLayout& layout : layouts) layout = d.bindingLayout;
+  VkDescriptorSet sets[regions];
+  auto allocation = VulkanInfo<VkDescriptorSetAllocateInfo>(VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO);
+  allocation.descriptorPool = d.bindingPool;
+  allocation.descriptorSetCount = regions;
+  allocation.pSetLayouts = layouts;
+  if (vkAllocateDescriptorSets(d.device, &allocation, sets) != VK_SUCCESS) return false;
+  for (uint32_t i = 0; i < regions; ++i) {
+    (i < kMaxClearSlices ? d.clearSets[i] : d.bandSets[i - kMaxClearSlices]) = sets[i];
+    WriteBufferBinding(d.device, sets[i], 2, d.frameConstants.buffer, ConstantRegionOffset(d, i), sizeof(FrameConstants));
+  }
+  return true;
+}
+
+}  // namespace
+
+uint32_t DescribeSelectedAdapter(AdapterDescription& out) {
+  // A probe stands alone: its own instance, released before it returns.
+  const std::unique_ptr<VkInstance_T, InstanceRelease> instance(CreateVulkanInstance());
+  if (!instance) return kNoAdapter;
+  VulkanAdapter adapter;
+  if (!SelectVulkanAdapter(instance.get(), adapter)) return kNoAdapter;
+  out = adapter.description;
+  return kOk;
+}
+
+RenderDevice* CreateRenderDevice() {
+  std::unique_ptr<RenderDevice, RenderDeviceRelease> d(new RenderDevice);
+  d->instance = CreateVulkanInstance();
+  if (d->instance == VK_NULL_HANDLE) return nullptr;
+  if (!SelectVulkanAdapter(d->instance, d->adapter)) return nullptr;
+  d->device = CreateComputeDevice(d->adapter);
+  if (d->device == VK_NULL_HANDLE) return nullptr;
+  vkGetDeviceQueue(d->device, d->adapter.computeQueueFamily, 0, &d->queue);
+
+  auto pool = VulkanInfo<VkCommandPoolCreateInfo>(VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO);
+  pool.queueFamilyIndex = d->adapter.computeQueueFamily;
+  if (vkCreateCommandPool(d->device, &pool, nullptr, &d->commandPool) != VK_SUCCESS) {
+    d->commandPool = VK_NULL_HANDLE;
+    return nullptr;
+  }
+  auto fence = VulkanInfo<VkFenceCreateInfo>(VK_STRUCTURE_TYPE_FENCE_CREATE_INFO);
+  if (vkCreateFence(d->device, &fence, nullptr, &d->fence) != VK_SUCCESS) {
+    d->fence = VK_NULL_HANDLE;
+    return nullptr;
+  }
+  if (!CreatePipelines(*d) || !CreateBindings(*d)) return nullptr;
+  return d.release();
+}
+
+void DestroyRenderDevice(RenderDevice* d) noexcept {
+  if (d == nullptr) return;
+  if (d->device != VK_NULL_HANDLE) {
+    // A failed wait may have left work in flight; nothing is destroyed under it.
+    vkDeviceWaitIdle(d->device);
+    if (d->commandList != VK_NULL_HANDLE) vkFreeCommandBuffers(d->device, d->commandPool, 1, &d->commandList);
+    DestroyVulkanBuffer(d->device, d->commandBuffer);
+    DestroyVulkanBuffer(d->device, d->pixelBuffer);
+    DestroyVulkanBuffer(d->device, d->readbackBuffer);
+    if (d->bindingPool != VK_NULL_HANDLE) vkDestroyDescriptorPool(d->device, d->bindingPool, nullptr);
+    DestroyVulkanBuffer(d->device, d->frameConstants);
+    if (d->clearPipeline != VK_NULL_HANDLE) vkDestroyPipeline(d->device, d->clearPipeline, nullptr);
+    if (d->drawPipeline != VK_NULL_HANDLE) vkDestroyPipeline(d->device, d->drawPipeline, nullptr);
+    if (d->pipelineLayout != VK_NULL_HANDLE) vkDestroyPipelineLayout(d->device, d->pipelineLayout, nullptr);
+    if (d->bindingLayout != VK_NULL_HANDLE) vkDestroyDescriptorSetLayout(d->device, d->bindingLayout, nullptr);
+    if (d->commandPool != VK_NULL_HANDLE) vkDestroyCommandPool(d->device, d->commandPool, nullptr);
+    if (d->fence != VK_NULL_HANDLE) vkDestroyFence(d->device, d->fence, nullptr);
+    vkDestroyDevice(d->device, nullptr);
+  }
+  if (d->instance != VK_NULL_HANDLE) vkDestroyInstance(d->instance, nullptr);
+  delete d;
+}
 
 }  // namespace velmoor

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 
+#include "common/draw_command.h"
 #include "gpu/context/device_backend.h"
 
 namespace velmoor {
@@ -24,6 +25,7 @@ bool CreatePixelBuffers(RenderDevice& device, uint64_t bytes, void** readbackMap
 void ReleasePixelBuffers(RenderDevice& device) noexcept;
 
 struct FrameParams {
+  const DrawCommand* commands;  // the commandCount commands already copied into the command mapping
   uint32_t width;
   uint32_t height;
   uint32_t commandCount;

@@ -43,7 +43,7 @@ uint32_t RenderOnContext(RenderContext& context, const DrawCommand* commands, ui
   if (!EnsureBuffers(context, commandBytes, pixelBytes)) return kGpuFailure;
 
   std::memcpy(context.commandMapping, commands, commandBytes);
-  const FrameParams frame{width, height, commandCount, MaskColor(background), context.pixelCapacity, context.pixelsInCopySource};
+  const FrameParams frame{commands, width, height, commandCount, MaskColor(background), context.pixelCapacity, context.pixelsInCopySource};
   switch (RunFrame(*context.device, frame, context.fenceValue)) {
     case FrameOutcome::kDone:
       break;
