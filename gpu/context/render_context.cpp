@@ -1,5 +1,7 @@
 #include "gpu/context/render_context.h"
 
+#include <cstdlib>
+
 namespace velmoor {
 namespace {
 
@@ -17,6 +19,14 @@ struct RenderContextOwner {
   }
 };
 
+void ReleaseAtExit() {
+  RenderContext& context = GetRenderContext();
+  if (context.contextLock.try_lock()) {
+    ReleaseRenderContextLocked(context);
+    context.contextLock.unlock();
+  }
+}
+
 }  // namespace
 
 RenderContext& GetRenderContext() {
@@ -27,7 +37,13 @@ RenderContext& GetRenderContext() {
 bool EnsureRenderContext(RenderContext& context) {
   if (context.device != nullptr) return true;
   context.device = CreateRenderDevice();
-  return context.device != nullptr;
+  if (context.device == nullptr) return false;
+  // The drivers and layers a bring-up loads register their own teardown for
+  // process exit, after the owner above registered its destructor; exit
+  // runs them first, so the owner would then release into torn-down code.
+  // A release registered now runs before theirs (and at library unload).
+  std::atexit(ReleaseAtExit);
+  return true;
 }
 
 void ReleaseRenderContextLocked(RenderContext& context) noexcept {

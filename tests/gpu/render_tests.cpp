@@ -1,0 +1,259 @@
+// VelmoorGpu_RenderCommands through the export, as a host calls it.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <random>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "tests/gpu/gpu_test_support.h"
+#include "tests/gpu/random_commands.h"
+#include "tests/gpu/shader_reference.h"
+#include "velmoor/gpu.h"
+
+namespace velmoor::test {
+namespace {
+
+constexpr uint32_t kBlue = 0x0000FFu;
+
+TEST(GpuRender, RefusedArgumentsWriteNothing) {
+  struct Case {
+    const char* what;
+    bool nullCommands;
+    uint32_t commandCount;
+    uint32_t width, height;
+    bool nullPixels;
+  };
+  const Case cases[] = {
+      {"null commands", true, 1, 4, 4, false},   {"no commands", false, 0, 4, 4, false},     {"null pixels", false, 1, 4, 4, true},
+      {"width 0", false, 1, 0, 4, false},        {"height 0", false, 1, 4, 0, false},        {"width 16385", false, 1, 16385, 1, false},
+      {"height 16385", false, 1, 1, 16385, false}, {"1,000,001 commands", false, 1'000'001, 4, 4, false},
+  };
+  const std::vector<VelmoorDrawCommand> commands(1, Rect(0, 0, 2, 2, kBlue));
+  for (const Case& c : cases) {
+    std::vector<uint32_t> pixels(16, kSentinel);
+    // A budget of 0 as well: the argument checks come before the budget's.
+    EXPECT_EQ(VelmoorGpu_RenderCommands(c.nullCommands ? nullptr : commands.data(), c.commandCount, c.width, c.height, 0,
+                                        c.nullPixels ? nullptr : pixels.data(), 0),
+              VELMOOR_INVALID_ARGUMENT)
+        << c.what;
+    EXPECT_EQ(pixels, std::vector<uint32_t>(16, kSentinel)) << c.what;
+  }
+}
+
+TEST(GpuRender, LargestDimensionsPassTheChecks) {
+  for (const auto& [width, height] : {std::pair<uint32_t, uint32_t>{16384, 1}, {1, 16384}}) {
+    const std::vector<VelmoorDrawCommand> commands{Rect(1, 1, 16381, 16381, kBlue), Rect(0, 0, 1, 1, 0x00FF00)};
+    std::vector<uint32_t> pixels;
+    ASSERT_EQ(RenderOnGpu(commands, width, height, 0x111111, pixels), VELMOOR_OK) << width << "x" << height;
+    EXPECT_TRUE(SameImage(pixels, ShaderReferenceImage(commands, width, height, 0x111111), width)) << width << "x" << height;
+  }
+}
+
+TEST(GpuRender, BudgetCoversTheCommandsAndTwoSurfaces) {
+  const std::vector<VelmoorDrawCommand> commands(3, Rect(0, 0, 1, 1, kBlue));
+  const uint32_t width = 20, height = 10;
+  const uint64_t need = 3 * 28 + 8 * width * height;
+  for (const uint64_t budget : {uint64_t{0}, need - 1}) {
+    std::vector<uint32_t> pixels(width * height, kSentinel);
+    EXPECT_EQ(VelmoorGpu_RenderCommands(commands.data(), 3, width, height, 0, pixels.data(), budget), VELMOOR_OVER_BUDGET) << budget;
+    EXPECT_EQ(pixels, std::vector<uint32_t>(width * height, kSentinel)) << budget;
+  }
+  std::vector<uint32_t> pixels(width * height, kSentinel);
+  EXPECT_EQ(VelmoorGpu_RenderCommands(commands.data(), 3, width, height, 0, pixels.data(), need), VELMOOR_OK);
+}
+
+TEST(GpuRender, CommandColourKeepsItsTopByteWhileTheBackgroundLosesIt) {
+  std::vector<uint32_t> pixels;
+  ASSERT_EQ(RenderOnGpu({Rect(1, 0, 1, 1, 0xFF00FF00u)}, 3, 1, 0xAB123456u, pixels), VELMOOR_OK);
+  EXPECT_EQ(pixels, (std::vector<uint32_t>{0x123456u, 0xFF00FF00u, 0x123456u}));
+}
+
+TEST(GpuRender, UnknownKindsDrawNothingAndTheListGoesOn) {
+  const std::vector<VelmoorDrawCommand> commands{{0, 0, 0, 8, 8, kBlue, 3}, {9, 0, 0, 8, 8, kBlue, 3}, {-1, 0, 0, 8, 8, kBlue, 3},
+                                                 Rect(2, 2, 1, 1, 0x00FF00)};
+  std::vector<uint32_t> pixels;
+  ASSERT_EQ(RenderOnGpu(commands, 8, 8, 0x101010, pixels), VELMOOR_OK);
+  std::vector<uint32_t> expected(64, 0x101010);
+  expected[2 * 8 + 2] = 0x00FF00;
+  EXPECT_EQ(pixels, expected);
+}
+
+TEST(GpuRender, DegenerateLinesAndDiscsWriteAtMostOnePixel) {
+  struct Case {
+    const char* what;
+    VelmoorDrawCommand command;
+    bool drawsThePixel;  // the one at (5, 6)
+  };
+  const Case cases[] = {
+      {"line with equal endpoints, width 9", Line(5, 6, 5, 6, 9, kBlue), true},
+      {"line with equal endpoints, width -3", Line(5, 6, 5, 6, -3, kBlue), true},
+      {"disc of diameter 1", Disc(5, 6, 1, kBlue), true},
+      {"disc of diameter 0", Disc(5, 6, 0, kBlue), false},
+      {"disc of negative diameter", Disc(5, 6, -4, kBlue), false},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> pixels;
+    ASSERT_EQ(RenderOnGpu({c.command}, 12, 12, 0, pixels), VELMOOR_OK) << c.what;
+    std::vector<uint32_t> expected(144, 0);
+    if (c.drawsThePixel) expected[6 * 12 + 5] = kBlue;
+    EXPECT_EQ(pixels, expected) << c.what;
+  }
+}
+
+TEST(GpuRender, SurfacesOfChangingSizeHoldOnlyTheirOwnRender) {
+  // Smaller after larger reuses the larger buffers; larger after smaller
+  // makes new ones. Each result is exactly its own surface.
+  struct Step {
+    uint32_t size;
+    uint32_t background;
+    std::vector<VelmoorDrawCommand> commands;
+  };
+  const Step steps[] = {
+      {128, 0x0000AA, {Rect(0, 0, 128, 128, 0xFFFFFF)}},
+      {64, 0x00BB00, {Rect(60, 60, 10, 10, 0x123456), Disc(3, 3, 7, 0x654321)}},
+      {128, 0xCC0000, {Line(0, 127, 127, 0, 1, 0x00FFFF)}},
+      {64, 0x0000DD, {Rect(-5, -5, 8, 8, 0x777777)}},
+      {129, 0x00EE00, {Rect(120, 120, 100, 100, 0x888888)}},
+  };
+  for (const Step& step : steps) {
+    std::vector<uint32_t> pixels;
+    ASSERT_EQ(RenderOnGpu(step.commands, step.size, step.size, step.background, pixels), VELMOOR_OK) << step.size;
+    EXPECT_TRUE(SameImage(pixels, ShaderReferenceImage(step.commands, step.size, step.size, step.background), step.size)) << step.size;
+  }
+}
+
+TEST(GpuRender, RandomSeparateCommandsFollowTheShaderRules) {
+  std::mt19937 rng(1234);
+  for (const auto& [width, height] : {std::pair<uint32_t, uint32_t>{97, 61}, {256, 256}, {1, 300}, {640, 17}}) {
+    const std::vector<VelmoorDrawCommand> commands = RandomSeparateCommands(rng, width, height, CommandSet::kAnyShape);
+    ASSERT_FALSE(commands.empty());
+    std::vector<uint32_t> pixels;
+    ASSERT_EQ(RenderOnGpu(commands, width, height, 0x3C3C3C, pixels), VELMOOR_OK) << width << "x" << height;
+    EXPECT_TRUE(SameImage(pixels, ShaderReferenceImage(commands, width, height, 0x3C3C3C), width)) << width << "x" << height;
+  }
+}
+
+TEST(GpuRender, ConcurrentRendersEachGetTheirWholeSurface) {
+  constexpr int kThreads = 4;
+  constexpr int kRenders = 6;
+  std::vector<std::vector<VelmoorDrawCommand>> lists(kThreads);
+  std::vector<std::vector<uint32_t>> expected(kThreads);
+  std::mt19937 rng(99);
+  for (int t = 0; t < kThreads; ++t) {
+    const uint32_t size = 40 + 30 * t;
+    lists[t] = RandomSeparateCommands(rng, size, size, CommandSet::kAnyShape);
+    expected[t] = ShaderReferenceImage(lists[t], size, size, 0x010101u * t);
+  }
+  std::vector<int> good(kThreads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      const uint32_t size = 40 + 30 * t;
+      for (int i = 0; i < kRenders; ++i) {
+        std::vector<uint32_t> pixels;
+        if (RenderOnGpu(lists[t], size, size, 0x010101u * t, pixels) == VELMOOR_OK && pixels == expected[t]) ++good[t];
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  for (int t = 0; t < kThreads; ++t) EXPECT_EQ(good[t], kRenders) << "thread " << t;
+}
+
+TEST(GpuRender, LargeCommandsDrawEveryPixel) {
+  if (OnTheSoftwareVulkanDevice())
+    GTEST_SKIP() << "the software Vulkan device stops every shader invocation after 65,535 loop iterations, so one command "
+                    "that steps over more pixels than that is drawn only in part there";
+  const std::vector<VelmoorDrawCommand> commands{Rect(0, 0, 600, 300, 0xFF0000), Disc(10, 310, 280, 0x00FF00),
+                                                 Line(300, 320, 599, 599, 9, 0x0000FF)};
+  std::vector<uint32_t> pixels;
+  ASSERT_EQ(RenderOnGpu(commands, 600, 600, 0, pixels), VELMOOR_OK);
+  EXPECT_TRUE(SameImage(pixels, ShaderReferenceImage(commands, 600, 600, 0), 600));
+}
+
+// Commands along the places where a large surface is split: the clear
+// slices of 16,776,960 pixels and the draw bands of whole rows.
+std::vector<VelmoorDrawCommand> CommandsAcrossSplits(uint32_t width, uint32_t height) {
+  std::vector<VelmoorDrawCommand> commands;
+  const int32_t w = static_cast<int32_t>(width), h = static_cast<int32_t>(height);
+  std::vector<int32_t> rows{64};
+  for (int32_t row = 1024; row < h; row += 1024) rows.push_back(row);
+  for (const int32_t row : rows) {
+    const int32_t x = (row / 64 * 97) % std::max(1, w - 40);
+    commands.push_back(Rect(x, row - 3, 9, 6, 0x110000u + static_cast<uint32_t>(row)));
+    commands.push_back(Disc(x + 12, row - 5, 9, 0x220000u + static_cast<uint32_t>(row)));
+    commands.push_back(Line(x + 24, row - 6, x + 36, row + 6, 3, 0x330000u + static_cast<uint32_t>(row)));
+  }
+  const uint64_t sliceEnd = uint64_t{65535} * 256;
+  if (uint64_t{width} * height > sliceEnd) {
+    const int32_t y = static_cast<int32_t>(sliceEnd / width), x = static_cast<int32_t>(sliceEnd % width);
+    commands.push_back(Rect(x - 2, y, 4, 1, 0x440000));
+  }
+  commands.push_back(Rect(w - 5, h - 5, 10, 10, 0x550000));  // the last pixels, clipped
+  return commands;
+}
+
+TEST(GpuRender, LargeSurfacesAreClearedAndDrawnCompletely) {
+  // 4096 x 4096 needs two clear dispatches; 16384 x 2048 is 128 MiB, the
+  // storage view of the smallest devices, and 16384 x 2049 one row more.
+  for (const auto& [width, height] : {std::pair<uint32_t, uint32_t>{4096, 4096}, {16384, 2048}, {16384, 2049}}) {
+    const std::vector<VelmoorDrawCommand> commands = CommandsAcrossSplits(width, height);
+    for (const uint32_t background : {0x0A0B0Cu, 0x0D0E0Fu}) {  // twice, so nothing of the first render may remain
+      std::vector<uint32_t> pixels;
+      ASSERT_EQ(RenderOnGpu(commands, width, height, background, pixels), VELMOOR_OK) << width << "x" << height;
+      EXPECT_TRUE(SameImage(pixels, ShaderReferenceImage(commands, width, height, background), width)) << width << "x" << height;
+    }
+  }
+}
+
+// The largest surface: 1 GiB of pixels, checked against the pixels the
+// commands cover without building a second image.
+testing::AssertionResult RenderedLargest(const std::vector<VelmoorDrawCommand>& commands, const std::vector<uint32_t>& pixels,
+                                         uint32_t background) {
+  constexpr uint32_t kSize = 16384;
+  std::vector<std::pair<size_t, uint32_t>> covered;
+  for (const VelmoorDrawCommand& c : commands)
+    ForEachShaderPixel(c, kSize, kSize, [&](int32_t x, int32_t y) { covered.emplace_back(size_t{kSize} * y + x, c.color); });
+  std::sort(covered.begin(), covered.end());
+  size_t next = 0;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    uint32_t expected = background;
+    while (next < covered.size() && covered[next].first == i) expected = covered[next++].second;
+    if (pixels[i] != expected)
+      return testing::AssertionFailure() << "pixel (" << i % kSize << ", " << i / kSize << ") is 0x" << std::hex << pixels[i] << ", not 0x"
+                                         << expected;
+  }
+  return testing::AssertionSuccess();
+}
+
+TEST(GpuRender, LargestSurfaceRendersCompletely) {
+  constexpr uint32_t kSize = 16384;
+  const std::vector<VelmoorDrawCommand> commands = CommandsAcrossSplits(kSize, kSize);
+  std::vector<uint32_t> pixels(size_t{kSize} * kSize, kSentinel);
+  ASSERT_EQ(VelmoorGpu_RenderCommands(commands.data(), static_cast<uint32_t>(commands.size()), kSize, kSize, 0x123456, pixels.data(),
+                                      RenderNeed(commands.size(), kSize, kSize)),
+            VELMOOR_OK);
+  EXPECT_TRUE(RenderedLargest(commands, pixels, 0x123456));
+
+  // A disc placed so far out that only 32-bit wrap-around brings it onto the
+  // surface, over thousands of rows. Drawn in one view it renders as the
+  // device's arithmetic has it; a device that must draw this surface in
+  // bands of rows cannot move it into a band and refuses the whole render,
+  // writing nothing.
+  const std::vector<VelmoorDrawCommand> wrapped{{VELMOOR_DRAW_DISC, INT_MIN, INT_MIN, INT_MIN + 3000, 0, 0x00FF00, 0}};
+  std::fill(pixels.begin(), pixels.end(), kSentinel);
+  const uint32_t result = VelmoorGpu_RenderCommands(wrapped.data(), 1, kSize, kSize, 0x123456, pixels.data(), RenderNeed(1, kSize, kSize));
+  EXPECT_TRUE(result == VELMOOR_OK || result == VELMOOR_GPU_FAILURE) << result;
+  if (result != VELMOOR_OK) EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == kSentinel; }));
+  pixels = {};
+
+  // Whatever happened, the next render works.
+  std::vector<uint32_t> small;
+  ASSERT_EQ(RenderOnGpu({Rect(1, 1, 2, 2, kBlue)}, 4, 4, 0, small), VELMOOR_OK);
+  EXPECT_TRUE(SameImage(small, ShaderReferenceImage({Rect(1, 1, 2, 2, kBlue)}, 4, 4, 0), 4));
+}
+
+}  // namespace
+}  // namespace velmoor::test
