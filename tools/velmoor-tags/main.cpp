@@ -169,11 +169,11 @@ int Show(const std::string& name) {
   if (!LoadIndex(name, bytes, count)) return 1;
   std::printf("%s: tag index version %u, %" PRIu64 " records of %u bytes\n", name.c_str(), kTagIndexVersion, count,
               kTagIndexRecordSize);
-  std::printf("%10s  %-34s  %-18s  %s\n", "index", "id", "mask", "tags");
+  std::printf("%10s  %-16s  %-18s  %s\n", "index", "id", "mask", "tags");
   for (uint64_t i = 0; i < count; ++i) {
     const std::byte* record = TagRecordAt(bytes, i);
     const uint64_t mask = LoadLe64(record + kTagRecordMaskOffset);
-    std::printf("%10" PRIu64 "  %-34s  0x%016" PRIx64 "  %s\n", i, FormatId(IdOf(record)).c_str(), mask, FormatTags(mask).c_str());
+    std::printf("%10" PRIu64 "  %-16s  0x%016" PRIx64 "  %s\n", i, FormatId(IdOf(record)).c_str(), mask, FormatTags(mask).c_str());
   }
   return 0;
 }
