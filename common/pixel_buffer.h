@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "common/word_fill.h"
+
 namespace velmoor {
 
 inline constexpr int32_t kMaxSurfaceDimension = 16384;
@@ -31,7 +33,7 @@ constexpr size_t PixelCount(int32_t width, int32_t height) {
 
 // Fills all width x height pixels with colour & 0xFFFFFF.
 inline void FillPixels(uint32_t* pixels, int32_t width, int32_t height, uint32_t color) {
-  std::fill_n(pixels, PixelCount(width, height), MaskColor(color));
+  FillWords(pixels, PixelCount(width, height), MaskColor(color));
 }
 
 }  // namespace velmoor

@@ -11,11 +11,12 @@ namespace velmoor::raster {
 
 namespace {
 
-// Up to this radius a slanted line is stamped point by point. Beyond it the
-// stamps overlap almost wholly, and their union, one run per row, is
-// cheaper to find per row than to stamp: that keeps any thickness, up to
-// squares far larger than the buffer, at one run per buffer row.
-constexpr int64_t kMaxStampRadius = 8;
+// Up to this radius (lines of 1 to 3 pixels) a slanted line is stamped
+// point by point. Wider stamps overlap more and more, and their union, one
+// run per row, is cheaper to find per row than to stamp; it also keeps any
+// thickness, up to squares far larger than the buffer, at one run per
+// buffer row.
+constexpr int64_t kMaxStampRadius = 1;
 
 // The stretch of the walk whose stamps can reach the buffer: their centres
 // lie within rad of it on both axes.
@@ -96,7 +97,7 @@ void FillDiscClipped(uint32_t* pixels, int32_t width, int32_t height, const Draw
     const auto hw = static_cast<int64_t>(std::sqrt(static_cast<double>(t)));
     const int64_t xs = std::max<int64_t>(cx - hw, 0);
     const int64_t xe = std::min<int64_t>(cx + hw + 1, width);
-    if (xs < xe) FillRun(pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(xs), static_cast<size_t>(xe - xs), color);
+    if (xs < xe) FillWords(pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(xs), static_cast<size_t>(xe - xs), color);
   }
 }
 

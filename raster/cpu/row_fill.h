@@ -1,6 +1,5 @@
-// Run fills shared by every CPU primitive: rows are written as whole runs of
-// words, and a colour of 0 goes through memset, which the C library makes
-// faster than any word loop.
+// The box fill behind every CPU primitive: each row is one whole run of
+// words, written by FillWords.
 #pragma once
 
 #include <algorithm>
@@ -8,16 +7,9 @@
 #include <cstdint>
 #include <cstring>
 
-namespace velmoor::raster {
+#include "common/word_fill.h"
 
-// Writes `count` words of an already masked colour.
-inline void FillRun(uint32_t* first, size_t count, uint32_t maskedColor) {
-  if (maskedColor == 0) {
-    std::memset(first, 0, count * sizeof(uint32_t));
-  } else {
-    std::fill_n(first, count, maskedColor);
-  }
-}
+namespace velmoor::raster {
 
 // Fills the half-open box [left, right) x [top, bottom), clipped to the
 // buffer. The bounds are 64-bit so callers can pass sums of any two int32
@@ -35,10 +27,16 @@ inline void FillBoxClipped(uint32_t* pixels, int32_t width, int32_t height, int6
   const size_t rows = static_cast<size_t>(ye - ys);
   if (runLength == stride) {
     // Full-width rows are contiguous: one run for the whole box.
-    FillRun(row, runLength * rows, maskedColor);
+    FillWords(row, runLength * rows, maskedColor);
     return;
   }
-  for (size_t r = 0; r < rows; ++r, row += stride) FillRun(row, runLength, maskedColor);
+  // Later rows copy the first, for the reason FillWords copies.
+  FillWords(row, runLength, maskedColor);
+  if (runLength < kCopiedFillWords || maskedColor == 0) {
+    for (size_t r = 1; r < rows; ++r) FillWords(row + r * stride, runLength, maskedColor);
+  } else {
+    for (size_t r = 1; r < rows; ++r) std::memcpy(row + r * stride, row, runLength * sizeof(uint32_t));
+  }
 }
 
 }  // namespace velmoor::raster

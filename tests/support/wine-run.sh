@@ -21,9 +21,11 @@ export XDG_RUNTIME_DIR="$state_dir/tmp"
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINE_D3D_CONFIG=renderer=vulkan
+# winedbg is disabled so a crashing test ends at once instead of hanging in
+# the crash debugger until the CTest timeout.
 compiler=n,b
 [ "${VELMOOR_WINE_D3DCOMPILER:-}" = builtin ] && compiler=b
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;d3dcompiler_47=$compiler"
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d;d3dcompiler_47=$compiler"
 export WINEPATH="Z:${dll_dir//\//\\}"
 
 xvfb_pid=

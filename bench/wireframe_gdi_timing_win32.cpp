@@ -1,0 +1,81 @@
+// Time per frame of the wireframe scenes through GDI on a 1920 x 1080 memory
+// device context (a DIB section), and of the first cube field of the process,
+// which fills the cube table. A plain timing program, for figures under Wine:
+//
+//   wireframe_gdi_timing.exe [frames]
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "velmoor/raster.h"
+
+namespace {
+
+constexpr int32_t kWidth = 1920;
+constexpr int32_t kHeight = 1080;
+
+double Seconds() {
+  static LARGE_INTEGER frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return f;
+  }();
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+template <typename Frame>
+void Report(const char* what, int frames, Frame frame) {
+  const double start = Seconds();
+  for (int i = 0; i < frames; ++i) {
+    if (frame(i) != VELMOOR_OK) {
+      std::printf("%-44s failed at frame %d\n", what, i);
+      return;
+    }
+  }
+  const double perFrame = (Seconds() - start) / frames;
+  std::printf("%-44s %9.3f ms/frame %8.1f frames/s\n", what, perFrame * 1e3, 1.0 / perFrame);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int frames = argc > 1 ? std::atoi(argv[1]) : 200;
+  if (frames < 1) return 2;
+
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+  info.bmiHeader.biWidth = kWidth;
+  info.bmiHeader.biHeight = -kHeight;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  HDC dc = CreateCompatibleDC(nullptr);
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (dc == nullptr || bitmap == nullptr) return 1;
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  auto* pixels = static_cast<uint32_t*>(bits);
+
+  const double fillStart = Seconds();
+  const uint32_t first = VelmoorRaster_CubeField(dc, kWidth, kHeight, 256, 0, 0xFFFFFF);
+  std::printf("%-44s %9.3f ms (result %u)\n", "first CubeField 256 (fills the cube table)", (Seconds() - fillStart) * 1e3, first);
+
+  Report("CubeField 256 cubes", frames, [&](int i) { return VelmoorRaster_CubeField(dc, kWidth, kHeight, 256, i, 0xFFFFFF); });
+  Report("Grid 4096 x 4096, cells 1 (whole DC covered)", frames,
+         [&](int i) { return VelmoorRaster_Grid(dc, -(i & 1), 0, 4096, 4096, 1, 1, 0x40C0FF); });
+  Report("Grid 4096 x 4096, cells 16 (mostly clipped)", frames,
+         [&](int i) { return VelmoorRaster_Grid(dc, -(i & 15), 0, 4096, 4096, 16, 16, 0x40C0FF); });
+  Report("StarfieldCubeField 2000 stars, 256 cubes", frames, [&](int i) {
+    return VelmoorRaster_StarfieldCubeField(pixels, dc, kWidth, kHeight, 2000, static_cast<uint32_t>(i), 0xFFFFFF, 256, i, 0x7FDBFF,
+                                            0x000010, 1);
+  });
+  std::printf("(%d frames each)\n", frames);
+
+  SelectObject(dc, previous);
+  DeleteObject(bitmap);
+  DeleteDC(dc);
+  return 0;
+}

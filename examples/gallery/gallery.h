@@ -1,0 +1,49 @@
+// The gallery: a contact sheet of panels, one row per renderer, each panel
+// drawn by the libraries into its own pixel buffer.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace gallery {
+
+struct Image {
+  int32_t width = 0, height = 0;
+  std::vector<uint32_t> pixels;  // 0x00RRGGBB, row-major
+
+  Image() = default;
+  Image(int32_t w, int32_t h, uint32_t fill = 0) : width(w), height(h), pixels(static_cast<size_t>(w) * static_cast<size_t>(h), fill) {}
+  uint32_t* data() { return pixels.data(); }
+};
+
+inline constexpr int32_t kPanelWidth = 320;
+inline constexpr int32_t kPanelHeight = 240;
+
+// Draws one panel into a kPanelWidth x kPanelHeight image; returns the
+// library's result code (0 for success).
+struct Panel {
+  std::string title;
+  std::function<uint32_t(Image&)> render;
+};
+
+struct PanelRow {
+  std::string title;
+  std::vector<Panel> panels;
+};
+
+// The rows each part of the system contributes.
+PanelRow CpuRendererRow();
+PanelRow WireframeRow();
+
+// Lays the rendered rows out on one sheet with their titles. Panels whose
+// render failed show as a crossed-out box, and `failures` counts them.
+Image ComposeSheet(const std::vector<PanelRow>& rows, int* failures);
+
+// 5 x 7 capitals, digits and a little punctuation, scaled up `scale` times.
+void DrawText(Image& image, int32_t x, int32_t y, const std::string& text, uint32_t color, int32_t scale);
+
+bool WritePng(const std::string& path, const Image& image);
+
+}  // namespace gallery

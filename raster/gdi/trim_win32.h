@@ -1,0 +1,9 @@
+// Gives back everything VelmoorRaster keeps between calls for drawing: the
+// cached GDI objects, the calling thread's scene storage and the cube table.
+#pragma once
+
+namespace velmoor {
+
+void TrimRetainedResources() noexcept;
+
+}  // namespace velmoor

@@ -1,0 +1,37 @@
+// FillWords switches between word stores, overlapping quads, copied blocks
+// and streamed stores by length; every switch point must write exactly the
+// asked-for words wherever the run starts.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "common/word_fill.h"
+
+namespace {
+
+TEST(FillWords, WritesExactlyTheRunAtEveryLengthAndAlignment) {
+  using velmoor::kCopiedFillWords, velmoor::kCopyBlockWords, velmoor::kStreamedFillWords;
+  const size_t lengths[] = {0, 1, 3, 4, 5, 7, 8, 31, kCopiedFillWords - 1, kCopiedFillWords, kCopiedFillWords + 1, 2 * kCopiedFillWords + 3,
+                            kCopyBlockWords - 1, kCopyBlockWords, kCopyBlockWords + 1, 3 * kCopyBlockWords + 17, kStreamedFillWords - 1,
+                            kStreamedFillWords, kStreamedFillWords + 13};
+  constexpr size_t kGuard = 8;
+  constexpr uint32_t kBefore = 0x5A5A5A5Au;
+  for (size_t length : lengths) {
+    std::vector<uint32_t> words(length + 2 * kGuard + 4, kBefore);
+    for (size_t offset = 0; offset < 4; ++offset) {  // every start within 16 bytes
+      for (uint32_t value : {0x00123456u, 0u}) {
+        std::fill(words.begin(), words.end(), kBefore);
+        velmoor::FillWords(words.data() + kGuard + offset, length, value);
+        size_t wrong = 0;
+        for (size_t i = 0; i < words.size(); ++i) {
+          const bool inRun = i >= kGuard + offset && i < kGuard + offset + length;
+          wrong += words[i] != (inRun ? value : kBefore);
+        }
+        ASSERT_EQ(wrong, 0u) << "length " << length << " offset " << offset << " value " << value;
+      }
+    }
+  }
+}
+
+}  // namespace
