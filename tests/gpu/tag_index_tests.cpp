@@ -6,14 +6,17 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <optional>
 #include <random>
 
+#include "common/export_boundary.h"
 #include "common/result.h"
 #include "gpu/tags/tag_index_format.h"
 #include "gpu/tags/tag_index_reader.h"
 #include "gpu/tags/top_k.h"
 #include "gpu/tags/top_tags.h"
 #include "tests/gpu/tag_fixtures.h"
+#include "tests/support/allocation_counter.h"
 
 namespace velmoor {
 namespace {
@@ -158,12 +161,15 @@ struct ScorerLog {
   uint64_t budget = 0;
   uint32_t answer = kOk;
   uint32_t forcedScore = 0;  // written to every score when non-zero
+  bool memoryRunsOut = false;  // every allocation fails from scoring on
 } g_scorer;
+std::optional<test::AllocationFailureScope> g_memoryGone;
 
 uint32_t CpuScorer(const uint64_t* masks, uint32_t count, uint64_t query, uint32_t* scores, uint64_t budget) noexcept {
   g_scorer.count = count;
   g_scorer.query = query;
   g_scorer.budget = budget;
+  if (g_scorer.memoryRunsOut) g_memoryGone.emplace();
   if (g_scorer.answer != kOk) return g_scorer.answer;
   for (uint32_t i = 0; i < count; ++i)
     scores[i] = g_scorer.forcedScore != 0 ? g_scorer.forcedScore : static_cast<uint32_t>(std::popcount(masks[i] & query));
@@ -216,6 +222,22 @@ TEST_F(FindTopTagsTest, ScorerFailuresComeBackUnchangedWithNothingWritten) {
     EXPECT_EQ(FindTopTags(path.c_str(), 1, 4, indices, scores, &count, 64, CpuScorer), c.expected) << c.answer;
     EXPECT_EQ(count, 0u) << c.answer;
     for (int r = 0; r < 4; ++r) EXPECT_TRUE(indices[r] == 9 && scores[r] == 9) << c.answer;
+  }
+}
+
+TEST_F(FindTopTagsTest, RunningOutOfMemoryGivesFourWithNothingWritten) {
+  const auto path = test::ToExportPath(folder_.Write("three.vmgi", test::TagIndexBytes({1, 2, 3})));
+  // From the start (path and masks), or from scoring on (the best list).
+  for (const bool fromScoring : {false, true}) {
+    g_scorer.memoryRunsOut = fromScoring;
+    uint32_t indices[3] = {9, 9, 9}, scores[3] = {9, 9, 9}, count = 9;
+    if (!fromScoring) g_memoryGone.emplace();
+    // As the export runs it: anything thrown becomes 4.
+    const uint32_t result = GuardExport(kGpuFailure, [&] { return FindTopTags(path.c_str(), 1, 3, indices, scores, &count, 48, CpuScorer); });
+    g_memoryGone.reset();
+    EXPECT_EQ(result, kGpuFailure) << fromScoring;
+    EXPECT_EQ(count, 0u) << fromScoring;
+    for (int r = 0; r < 3; ++r) EXPECT_TRUE(indices[r] == 9 && scores[r] == 9) << fromScoring;
   }
 }
 
