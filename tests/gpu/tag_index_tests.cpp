@@ -5,6 +5,7 @@
 
 #include <bit>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -162,6 +163,8 @@ struct ScorerLog {
   uint32_t answer = kOk;
   uint32_t forcedScore = 0;  // written to every score when non-zero
   bool memoryRunsOut = false;  // every allocation fails from scoring on
+  std::filesystem::path file;  // when set, opened for writing while scoring
+  bool fileWasFree = false;
 } g_scorer;
 std::optional<test::AllocationFailureScope> g_memoryGone;
 
@@ -170,6 +173,9 @@ uint32_t CpuScorer(const uint64_t* masks, uint32_t count, uint64_t query, uint32
   g_scorer.query = query;
   g_scorer.budget = budget;
   if (g_scorer.memoryRunsOut) g_memoryGone.emplace();
+  // A writer can open the index only once the reader has closed it (on
+  // Windows; elsewhere nothing stops a writer).
+  if (!g_scorer.file.empty()) g_scorer.fileWasFree = std::ofstream(g_scorer.file, std::ios::binary | std::ios::app).is_open();
   if (g_scorer.answer != kOk) return g_scorer.answer;
   for (uint32_t i = 0; i < count; ++i)
     scores[i] = g_scorer.forcedScore != 0 ? g_scorer.forcedScore : static_cast<uint32_t>(std::popcount(masks[i] & query));
@@ -184,7 +190,8 @@ class FindTopTagsTest : public ::testing::Test {
 
 TEST_F(FindTopTagsTest, AnswersFromTheFileInInsertionOrder) {
   for (const test::TopTagsCase& c : test::TopTagsCases()) {
-    const auto path = test::ToExportPath(folder_.Write("case.vmgi", test::TagIndexBytes(c.masks)));
+    g_scorer.file = folder_.Write("case.vmgi", test::TagIndexBytes(c.masks));
+    const auto path = test::ToExportPath(g_scorer.file);
     std::vector<uint32_t> indices(c.k + 1, 0xEEEEEEEE), scores(c.k + 1, 0xEEEEEEEE);
     uint32_t count = 0xEEEEEEEE;
     ASSERT_EQ(FindTopTags(path.c_str(), c.query, c.k, indices.data(), scores.data(), &count, 12345, CpuScorer), kOk) << c.what;
@@ -195,6 +202,7 @@ TEST_F(FindTopTagsTest, AnswersFromTheFileInInsertionOrder) {
     EXPECT_EQ(g_scorer.count, c.masks.size()) << c.what;
     EXPECT_EQ(g_scorer.query, c.query) << c.what;
     EXPECT_EQ(g_scorer.budget, 12345u) << c.what;
+    EXPECT_TRUE(g_scorer.fileWasFree) << c.what << ": the file is still held while scoring";
   }
 }
 
