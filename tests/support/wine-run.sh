@@ -21,11 +21,9 @@ export XDG_RUNTIME_DIR="$state_dir/tmp"
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINE_D3D_CONFIG=renderer=vulkan
-# winedbg is disabled so a crashing test ends at once instead of hanging in
-# the crash debugger until the CTest timeout.
 compiler=n,b
 [ "${VELMOOR_WINE_D3DCOMPILER:-}" = builtin ] && compiler=b
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d;d3dcompiler_47=$compiler"
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;d3dcompiler_47=$compiler"
 export WINEPATH="Z:${dll_dir//\//\\}"
 
 xvfb_pid=
@@ -55,12 +53,16 @@ export DISPLAY=":$(head -n1 "$display_file")"
 # of each other's way while it is made.
 (
   flock 9
-  if [ ! -f "$WINEPREFIX/.velmoor-ready" ]; then
+  if [ ! -f "$WINEPREFIX/.velmoor-ready-2" ]; then
     wineboot -i >/dev/null 2>&1
+    wineserver -w  # settings written while the prefix is still being made may be lost
     # Without a window manager DestroyWindow waits about 2 s unless windows are unmanaged.
     wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f >/dev/null 2>&1
+    # A crashing test prints its backtrace and ends instead of waiting on a
+    # crash dialog nobody can see.
+    wine reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1
     wineserver -w
-    touch "$WINEPREFIX/.velmoor-ready"
+    touch "$WINEPREFIX/.velmoor-ready-2"
   fi
 ) 9>"$state_dir/prefix.lock"
 
