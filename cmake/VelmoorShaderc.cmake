@@ -3,8 +3,8 @@
 # Debian 12's shared libshaderc.so.1 is unusable (it leaves glslang and
 # SPIRV-Tools symbols undefined, and supplying them makes the first compile
 # crash), so the static shaderc_combined is linked together with the glslang
-# and SPIRV-Tools archives in one group, then pthread. Their symbols are kept
-# out of the shared library's export table.
+# and SPIRV-Tools archives in one group, then pthread. The shared library
+# keeps their symbols out of its export table (velmoor_hide_archive_symbols).
 find_package(Threads REQUIRED)
 find_path(VELMOOR_SHADERC_INCLUDE_DIR shaderc/shaderc.h REQUIRED)
 
@@ -22,4 +22,7 @@ list(JOIN velmoor_shaderc_targets "," velmoor_shaderc_group)
 add_library(velmoor_shaderc INTERFACE)
 target_include_directories(velmoor_shaderc SYSTEM INTERFACE ${VELMOOR_SHADERC_INCLUDE_DIR})
 target_link_libraries(velmoor_shaderc INTERFACE "$<LINK_GROUP:RESCAN,${velmoor_shaderc_group}>" Threads::Threads)
-target_link_options(velmoor_shaderc INTERFACE "LINKER:--exclude-libs,ALL")
+
+function(velmoor_hide_archive_symbols target)
+  target_link_options(${target} PRIVATE "LINKER:--exclude-libs,ALL")
+endfunction()

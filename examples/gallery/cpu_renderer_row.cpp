@@ -10,9 +10,16 @@ namespace gallery {
 
 namespace {
 
-constexpr uint32_t kNight = 0x0A0E1A;
+constexpr uint32_t kNight = kShowcaseBackground;
 
 uint32_t CommandShowcase(Image& image) {
+  const std::vector<VelmoorDrawCommand> cmds = ShowcaseCommands();
+  return VelmoorRaster_RenderCommands(image.data(), image.width, image.height, cmds.data(), static_cast<int32_t>(cmds.size()), kNight, 1);
+}
+
+}  // namespace
+
+std::vector<VelmoorDrawCommand> ShowcaseCommands() {
   std::vector<VelmoorDrawCommand> cmds;
   // A strip of rectangles, the last running past the right edge.
   const uint32_t palette[] = {0xE6194B, 0x3CB44B, 0xFFE119, 0x4363D8, 0xF58231, 0x911EB4, 0x46F0F0, 0xF032E6};
@@ -37,10 +44,8 @@ uint32_t CommandShowcase(Image& image) {
   // Zero-length lines are squares of their thickness; a big disc clipped at the bottom.
   for (int32_t t = 1; t <= 9; t += 2) cmds.push_back({VELMOOR_DRAW_LINE, 180 + t * 10, 135, 180 + t * 10, 135, 0xB10DC9, t});
   cmds.push_back({VELMOOR_DRAW_DISC, 230, 190, 90, 0, 0x0074D9, 0});
-  return VelmoorRaster_RenderCommands(image.data(), image.width, image.height, cmds.data(), static_cast<int32_t>(cmds.size()), kNight, 1);
+  return cmds;
 }
-
-}  // namespace
 
 PanelRow CpuRendererRow() {
   return {"CPU renderer",

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "velmoor/types.h"
+
 namespace gallery {
 
 struct Image {
@@ -36,6 +38,13 @@ struct PanelRow {
 // The rows each part of the system contributes.
 PanelRow CpuRendererRow();
 PanelRow WireframeRow();
+// Empty (no panels) when no GPU adapter is found, after saying so.
+PanelRow GpuRendererRow();
+
+// The command list of the CPU row's RenderCommands panel, every kind of Draw
+// command, some clipped at the panel's edges.
+std::vector<VelmoorDrawCommand> ShowcaseCommands();
+inline constexpr uint32_t kShowcaseBackground = 0x0A0E1A;
 
 // Lays the rendered rows out on one sheet with their titles. Panels whose
 // render failed show as a crossed-out box, and `failures` counts them.

@@ -1,5 +1,6 @@
 // velmoor-gallery OUT.png: renders every panel row into one contact sheet.
 #include <cstdio>
+#include <utility>
 #include <vector>
 
 #include "examples/gallery/gallery.h"
@@ -9,10 +10,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: %s OUT.png\n", argc > 0 ? argv[0] : "velmoor-gallery");
     return 2;
   }
-  const std::vector<gallery::PanelRow> rows = {
+  std::vector<gallery::PanelRow> rows = {
       gallery::CpuRendererRow(),
       gallery::WireframeRow(),
   };
+  if (gallery::PanelRow gpu = gallery::GpuRendererRow(); !gpu.panels.empty()) rows.push_back(std::move(gpu));
   int failures = 0;
   const gallery::Image sheet = gallery::ComposeSheet(rows, &failures);
   if (!gallery::WritePng(argv[1], sheet)) {
