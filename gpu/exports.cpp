@@ -8,6 +8,8 @@
 #include "common/result.h"
 #include "gpu/context/device_backend.h"
 #include "gpu/context/render_context.h"
+#include "gpu/operations/operation.h"
+#include "gpu/operations/render_operations.h"
 #include "gpu/operations/thread_commands.h"
 #include "gpu/render/render_on_context.h"
 #include "gpu/tags/tag_scorer_backend.h"
@@ -50,6 +52,17 @@ VELMOOR_GPU_API uint32_t VelmoorGpu_RenderCommands(const VelmoorDrawCommand* com
                                                    uint64_t memoryBudget) noexcept {
   return GuardExport(kGpuFailure, [&] {
     return RenderOnContext(GetRenderContext(), commands, commandCount, width, height, background, pixels, memoryBudget);
+  });
+}
+
+VELMOOR_GPU_API uint32_t VelmoorGpu_RenderOperations(const VelmoorOperation* operations, uint32_t operationCount,
+                                                     const VelmoorDrawCommand* commands, uint32_t commandCount, uint32_t width,
+                                                     uint32_t height, uint32_t background, uint32_t* pixels,
+                                                     uint64_t memoryBudget) noexcept {
+  if (operations == nullptr || operationCount == 0 || operationCount > kMaxOperations || width == 0 || height == 0)
+    return kInvalidArgument;
+  return GuardExport(kGpuFailure, [&] {
+    return RenderOperations(operations, operationCount, commands, commandCount, width, height, background, pixels, memoryBudget);
   });
 }
 

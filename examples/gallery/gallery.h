@@ -45,6 +45,8 @@ PanelRow GpuRendererRow();
 // command, some clipped at the panel's edges.
 std::vector<VelmoorDrawCommand> ShowcaseCommands();
 inline constexpr uint32_t kShowcaseBackground = 0x0A0E1A;
+// Empty when no GPU adapter is found.
+PanelRow GpuOperationsRow();
 
 // Lays the rendered rows out on one sheet with their titles. Panels whose
 // render failed show as a crossed-out box, and `failures` counts them.

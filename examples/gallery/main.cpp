@@ -15,6 +15,7 @@ int main(int argc, char** argv) {
       gallery::WireframeRow(),
   };
   if (gallery::PanelRow gpu = gallery::GpuRendererRow(); !gpu.panels.empty()) rows.push_back(std::move(gpu));
+  if (gallery::PanelRow gpu = gallery::GpuOperationsRow(); !gpu.panels.empty()) rows.push_back(std::move(gpu));
   int failures = 0;
   const gallery::Image sheet = gallery::ComposeSheet(rows, &failures);
   if (!gallery::WritePng(argv[1], sheet)) {
