@@ -40,3 +40,18 @@ if(MINGW)
   # fails silently with exit code 53.
   add_link_options(-static)
 endif()
+
+# Fuzz builds: every target is built with coverage for libFuzzer and with
+# AddressSanitizer and UndefinedBehaviorSanitizer (leaks end a run too);
+# velmoor_fuzzer_entry(<target>) links libFuzzer's main into a fuzz target.
+if(VELMOOR_BUILD_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "VELMOOR_BUILD_FUZZ needs clang (libFuzzer)")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link,address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+function(velmoor_fuzzer_entry target)
+  target_link_options(${target} PRIVATE -fsanitize=fuzzer)
+endfunction()

@@ -13,6 +13,7 @@
 #include "gpu/operations/thread_commands.h"
 #include "gpu/render/render_on_context.h"
 #include "gpu/tags/tag_scorer_backend.h"
+#include "gpu/tags/top_tags.h"
 
 using namespace velmoor;
 
@@ -70,4 +71,12 @@ VELMOOR_GPU_API uint32_t VelmoorGpu_ScoreTags(const uint64_t* masks, uint32_t co
   if (masks == nullptr || scores == nullptr || count == 0 || query == 0) return kInvalidArgument;
   if (memoryBudget == 0 || memoryBudget < uint64_t{16} * count) return kOverBudget;
   return GuardExport(kGpuFailure, [&] { return ScoreTagsOnGpu(masks, count, query, scores); });
+}
+
+VELMOOR_GPU_API uint32_t VelmoorGpu_TopTags(const VelmoorChar16* path, uint64_t query, uint32_t k, uint32_t* outIndices,
+                                            uint32_t* outScores, uint32_t* outCount, uint64_t memoryBudget) noexcept {
+  // Scored through the export itself, so its checks and budget rule apply.
+  return GuardExport(kGpuFailure, [&] {
+    return FindTopTags(path, query, k, outIndices, outScores, outCount, memoryBudget, &VelmoorGpu_ScoreTags);
+  });
 }

@@ -57,4 +57,8 @@ void DrawText(Image& image, int32_t x, int32_t y, const std::string& text, uint3
 
 bool WritePng(const std::string& path, const Image& image);
 
+// Writes a small generated tag index beside the sheet and prints its best
+// records for one query; false when that fails.
+bool PrintTagSearch(const std::string& sheetPath);
+
 }  // namespace gallery

@@ -23,9 +23,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf("gallery: wrote %s (%dx%d)\n", argv[1], sheet.width, sheet.height);
+  const bool searched = gallery::PrintTagSearch(argv[1]);
   if (failures > 0) {
     std::fprintf(stderr, "velmoor-gallery: %d panel(s) failed to render (crossed out)\n", failures);
     return 1;
   }
+  if (!searched) return 1;
   return 0;
 }

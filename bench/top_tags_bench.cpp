@@ -1,0 +1,159 @@
+// Top-K search over a tag index file: the whole call, the same work split
+// into file read, GPU scoring and selection, and a plain CPU scan of the
+// same file (read, popcount, select) for comparison.
+#include <benchmark/benchmark.h>
+
+#include <bit>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "gpu/tags/tag_index_format.h"
+#include "gpu/tags/tag_index_reader.h"
+#include "gpu/tags/top_k.h"
+#include "velmoor/gpu.h"
+
+namespace velmoor {
+namespace {
+
+constexpr uint64_t kQuery = 0x00FF00FF00FF00FFull;
+constexpr uint64_t kBudget = uint64_t{1} << 40;
+
+// One index file per record count, written once beside the working
+// directory and removed at exit. Masks are random with about 16 bits set,
+// so scores spread over 0..16 with many ties.
+class IndexFiles {
+ public:
+  ~IndexFiles() {
+    for (const auto& [count, path] : paths_) {
+      std::error_code ignored;
+      std::filesystem::remove(path, ignored);
+    }
+  }
+  std::basic_string<VelmoorChar16> Get(uint64_t count) {
+    auto it = paths_.find(count);
+    if (it == paths_.end()) it = paths_.emplace(count, Write(count)).first;
+    const std::u16string utf16 = it->second.u16string();
+    return {utf16.begin(), utf16.end()};
+  }
+
+ private:
+  static std::filesystem::path Write(uint64_t count) {
+    const auto path = std::filesystem::current_path() / ("bench_tags_" + std::to_string(count) + ".vmgi");
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    std::byte header[kTagIndexHeaderSize];
+    WriteTagIndexHeader(header, count);
+    out.write(reinterpret_cast<const char*>(header), sizeof header);
+    std::mt19937_64 random(count);
+    std::vector<std::byte> chunk;
+    for (uint64_t i = 0; i < count; i += 65536) {
+      const uint64_t n = std::min<uint64_t>(65536, count - i);
+      chunk.assign(n * kTagIndexRecordSize, std::byte{0});
+      for (uint64_t r = 0; r < n; ++r) StoreLe64(chunk.data() + r * kTagIndexRecordSize + kTagRecordMaskOffset, random() & random());
+      out.write(reinterpret_cast<const char*>(chunk.data()), static_cast<std::streamsize>(chunk.size()));
+    }
+    return path;
+  }
+  std::map<uint64_t, std::filesystem::path> paths_;
+};
+
+IndexFiles g_files;
+
+using Clock = std::chrono::steady_clock;
+double Seconds(Clock::time_point a, Clock::time_point b) { return std::chrono::duration<double>(b - a).count(); }
+
+void SetPhaseCounters(benchmark::State& state, double read, double score, double select) {
+  const double n = static_cast<double>(state.iterations());
+  state.counters["read_ms"] = 1e3 * read / n;
+  state.counters["score_ms"] = 1e3 * score / n;
+  state.counters["select_ms"] = 1e3 * select / n;
+  state.counters["select_share_%"] = 100 * select / (read + score + select);
+}
+
+// The export, as a host calls it.
+void BM_TopTags(benchmark::State& state) {
+  const auto path = g_files.Get(static_cast<uint64_t>(state.range(0)));
+  const auto k = static_cast<uint32_t>(state.range(1));
+  std::vector<uint32_t> indices(k), scores(k);
+  uint32_t count = 0;
+  for (auto _ : state) {
+    const uint32_t result = VelmoorGpu_TopTags(path.c_str(), kQuery, k, indices.data(), scores.data(), &count, kBudget);
+    if (result != VELMOOR_OK) {
+      state.SkipWithError(result == VELMOOR_NO_ADAPTER ? "no GPU adapter" : "TopTags failed");
+      return;
+    }
+    benchmark::DoNotOptimize(count);
+  }
+}
+
+// The steps of the export, timed one by one.
+void BM_TopTagsPhases(benchmark::State& state) {
+  const auto path = g_files.Get(static_cast<uint64_t>(state.range(0)));
+  const auto k = static_cast<uint32_t>(state.range(1));
+  double read = 0, score = 0, select = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    WorkingArray<uint64_t> masks;
+    WorkingArray<uint32_t> scores, best;
+    if (ReadTagMasks(path.c_str(), masks) != 0 || !scores.Allocate(masks.size(), true)) {
+      state.SkipWithError("cannot read the index");
+      return;
+    }
+    const auto t1 = Clock::now();
+    const uint32_t result = VelmoorGpu_ScoreTags(masks.data(), static_cast<uint32_t>(masks.size()), kQuery, scores.data(), kBudget);
+    if (result != VELMOOR_OK) {
+      state.SkipWithError(result == VELMOOR_NO_ADAPTER ? "no GPU adapter" : "ScoreTags failed");
+      return;
+    }
+    const auto t2 = Clock::now();
+    SelectTopTags({scores.data(), scores.size()}, k, best);
+    const auto t3 = Clock::now();
+    benchmark::DoNotOptimize(best.data());
+    read += Seconds(t0, t1), score += Seconds(t1, t2), select += Seconds(t2, t3);
+  }
+  SetPhaseCounters(state, read, score, select);
+}
+
+// The same answer with no GPU: read, popcount on one thread, select.
+void BM_CpuScan(benchmark::State& state) {
+  const auto path = g_files.Get(static_cast<uint64_t>(state.range(0)));
+  const auto k = static_cast<uint32_t>(state.range(1));
+  double read = 0, score = 0, select = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    WorkingArray<uint64_t> masks;
+    WorkingArray<uint32_t> scores, best;
+    if (ReadTagMasks(path.c_str(), masks) != 0 || !scores.Allocate(masks.size(), true)) {
+      state.SkipWithError("cannot read the index");
+      return;
+    }
+    const auto t1 = Clock::now();
+    for (size_t i = 0; i < masks.size(); ++i) scores[i] = static_cast<uint32_t>(std::popcount(masks[i] & kQuery));
+    const auto t2 = Clock::now();
+    SelectTopTags({scores.data(), scores.size()}, k, best);
+    const auto t3 = Clock::now();
+    benchmark::DoNotOptimize(best.data());
+    read += Seconds(t0, t1), score += Seconds(t1, t2), select += Seconds(t2, t3);
+  }
+  SetPhaseCounters(state, read, score, select);
+}
+
+void Sizes(benchmark::internal::Benchmark* b) {
+  for (int64_t records : {1'000'000, 10'000'000})
+    for (int64_t k : {10, 1000}) b->Args({records, k});
+  b->ArgNames({"records", "k"})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+}
+
+BENCHMARK(BM_TopTags)->Apply(Sizes);
+BENCHMARK(BM_TopTagsPhases)->Apply(Sizes);
+BENCHMARK(BM_CpuScan)->Apply(Sizes);
+
+}  // namespace
+}  // namespace velmoor
+
+BENCHMARK_MAIN();
