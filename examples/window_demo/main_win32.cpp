@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "examples/window_demo/png_writer.h"
+#include "examples/common/stored_png.h"
 #include "velmoor/raster.h"
 
 namespace {
@@ -136,7 +136,7 @@ bool SaveScreenshot(HWND window, const std::string& path) {
   uint32_t* pixels = copy.pixels();
   std::vector<uint32_t> image(pixels, pixels + static_cast<size_t>(width) * height);
   for (uint32_t& p : image) p &= 0xFFFFFFu;
-  return velmoor::demo::WritePng(path, image.data(), width, height);
+  return velmoor::examples::WritePng(path, image.data(), width, height);
 }
 
 double Seconds() {

@@ -1,12 +1,13 @@
-// A small PNG writer for screenshots: 8-bit RGB, zlib stream of stored
-// (uncompressed) deflate blocks. No image library is needed on any target.
+// A small PNG writer for the example hosts: 8-bit RGB, zlib stream of
+// stored (uncompressed) deflate blocks, which every PNG reader accepts. No
+// image library is needed on any target; files are larger, nothing else differs.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-namespace velmoor::demo {
+namespace velmoor::examples {
 
 // The PNG file of width x height pixels 0x00RRGGBB, row 0 first.
 std::vector<uint8_t> EncodePng(const uint32_t* pixels, int32_t width, int32_t height);
@@ -14,7 +15,5 @@ std::vector<uint8_t> EncodePng(const uint32_t* pixels, int32_t width, int32_t he
 // Writes EncodePng's bytes to `path`; false if the file cannot be written.
 bool WritePng(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height);
 
-uint32_t Crc32(const uint8_t* data, size_t size, uint32_t crc = 0);
-uint32_t Adler32(const uint8_t* data, size_t size);
 
-}  // namespace velmoor::demo
+}  // namespace velmoor::examples
