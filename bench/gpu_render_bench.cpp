@@ -14,47 +14,31 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/gpu_frame_workload.h"
 #include "velmoor/gpu.h"
 #include "velmoor/raster.h"
 
 namespace {
 
-constexpr uint32_t kWidth = 1920;
-constexpr uint32_t kHeight = 1080;
-constexpr uint32_t kCommandCount = 10000;
-constexpr uint32_t kBackground = 0x101820;
-constexpr uint64_t kBudget = uint64_t{kCommandCount} * 28 + 8ull * kWidth * kHeight;
+using velmoor::bench::kFrameWidth;
+using velmoor::bench::kFrameHeight;
+using velmoor::bench::kFrameCommandCount;
+using velmoor::bench::kFrameBackground;
+using velmoor::bench::SmallRectangles;
 
 using Clock = std::chrono::steady_clock;
 
-// Rectangles of 2..12 pixels, one per cell of a 15 x 13 grid, so none
-// overlap and both renderers give the same image.
-std::vector<VelmoorDrawCommand> SmallRectangles() {
-  std::vector<VelmoorDrawCommand> commands;
-  uint32_t state = 12345;
-  auto next = [&state](uint32_t range) {
-    state = state * 1664525u + 1013904223u;
-    return (state >> 8) % range;
-  };
-  constexpr uint32_t kColumns = kWidth / 15;
-  for (uint32_t i = 0; i < kCommandCount; ++i) {
-    const int32_t x = static_cast<int32_t>(i % kColumns * 15 + next(3));
-    const int32_t y = static_cast<int32_t>(i / kColumns * 13 + next(2));
-    commands.push_back({VELMOOR_DRAW_RECT, x, y, static_cast<int32_t>(2 + next(11)), static_cast<int32_t>(2 + next(11)), next(0x1000000), 0});
-  }
-  return commands;
-}
-
 struct Frame {
   std::vector<VelmoorDrawCommand> commands = SmallRectangles();
-  std::vector<uint32_t> gpu = std::vector<uint32_t>(size_t{kWidth} * kHeight);
-  std::vector<uint32_t> cpu = std::vector<uint32_t>(size_t{kWidth} * kHeight);
+  std::vector<uint32_t> gpu = std::vector<uint32_t>(size_t{kFrameWidth} * kFrameHeight);
+  std::vector<uint32_t> cpu = std::vector<uint32_t>(size_t{kFrameWidth} * kFrameHeight);
 
   bool RenderGpu() {
-    return VelmoorGpu_RenderCommands(commands.data(), kCommandCount, kWidth, kHeight, kBackground, gpu.data(), kBudget) == VELMOOR_OK;
+    return VelmoorGpu_RenderCommands(commands.data(), kFrameCommandCount, kFrameWidth, kFrameHeight, kFrameBackground, gpu.data(),
+                                     velmoor::bench::kFrameBudget) == VELMOOR_OK;
   }
   void RenderCpu() {
-    VelmoorRaster_RenderCommands(cpu.data(), kWidth, kHeight, commands.data(), kCommandCount, kBackground, 1);
+    VelmoorRaster_RenderCommands(cpu.data(), kFrameWidth, kFrameHeight, commands.data(), kFrameCommandCount, kFrameBackground, 1);
     benchmark::ClobberMemory();
   }
 };

@@ -10,39 +10,22 @@
 #include <cstdlib>
 #include <vector>
 
+#include "bench/gpu_frame_workload.h"
 #include "velmoor/gpu.h"
 #include "velmoor/raster.h"
 
 namespace {
 
-constexpr uint32_t kWidth = 1920;
-constexpr uint32_t kHeight = 1080;
-constexpr uint32_t kCommandCount = 10000;
-constexpr uint32_t kBackground = 0x101820;
+using velmoor::bench::kFrameWidth;
+using velmoor::bench::kFrameHeight;
+using velmoor::bench::kFrameCommandCount;
+using velmoor::bench::kFrameBackground;
+using velmoor::bench::SmallRectangles;
 
 using Clock = std::chrono::steady_clock;
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-// Rectangles of 2..12 pixels, one per cell of a 15 x 13 grid, so none
-// overlap and both renderers must give the same image.
-std::vector<VelmoorDrawCommand> SmallRectangles() {
-  std::vector<VelmoorDrawCommand> commands;
-  uint32_t state = 12345;
-  auto next = [&state](uint32_t range) {
-    state = state * 1664525u + 1013904223u;
-    return (state >> 8) % range;
-  };
-  constexpr uint32_t kColumns = kWidth / 15;
-  for (uint32_t i = 0; i < kCommandCount; ++i) {
-    const int32_t x = static_cast<int32_t>(i % kColumns * 15 + next(3));
-    const int32_t y = static_cast<int32_t>(i / kColumns * 13 + next(1));
-    commands.push_back({VELMOOR_DRAW_RECT, x, y, static_cast<int32_t>(2 + next(11)), static_cast<int32_t>(2 + next(11)),
-                        next(0x1000000), 0});
-  }
-  return commands;
 }
 
 struct Figures {
@@ -61,15 +44,15 @@ int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
   const int bringUps = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
   const std::vector<VelmoorDrawCommand> commands = SmallRectangles();
-  const uint64_t budget = uint64_t{kCommandCount} * 28 + uint64_t{8} * kWidth * kHeight;
-  std::vector<uint32_t> gpuPixels(size_t{kWidth} * kHeight);
-  std::vector<uint32_t> cpuPixels(size_t{kWidth} * kHeight);
+  const uint64_t budget = velmoor::bench::kFrameBudget;
+  std::vector<uint32_t> gpuPixels(size_t{kFrameWidth} * kFrameHeight);
+  std::vector<uint32_t> cpuPixels(size_t{kFrameWidth} * kFrameHeight);
 
   auto renderOnGpu = [&] {
-    return VelmoorGpu_RenderCommands(commands.data(), kCommandCount, kWidth, kHeight, kBackground, gpuPixels.data(), budget);
+    return VelmoorGpu_RenderCommands(commands.data(), kFrameCommandCount, kFrameWidth, kFrameHeight, kFrameBackground, gpuPixels.data(), budget);
   };
   auto renderOnCpu = [&] {
-    return VelmoorRaster_RenderCommands(cpuPixels.data(), kWidth, kHeight, commands.data(), kCommandCount, kBackground, 1);
+    return VelmoorRaster_RenderCommands(cpuPixels.data(), kFrameWidth, kFrameHeight, commands.data(), kFrameCommandCount, kFrameBackground, 1);
   };
 
   // The process's first bring-up also loads the drivers; later ones after a
@@ -104,7 +87,7 @@ int main(int argc, char** argv) {
   const Figures bringUp = Summarise(bringUpTimes);
   const Figures gpu = Summarise(gpuTimes);
   const Figures cpu = Summarise(cpuTimes);
-  std::printf("%u x %u, %u rectangles, %d frames, %d bring-ups after a trim\n", kWidth, kHeight, kCommandCount, frames, bringUps);
+  std::printf("%u x %u, %u rectangles, %d frames, %d bring-ups after a trim\n", kFrameWidth, kFrameHeight, kFrameCommandCount, frames, bringUps);
   std::printf("first bring-up in the process (first render) %9.2f ms\n", firstBringUp);
   std::printf("bring-up after a trim (first render)   median %9.2f ms  min %9.2f ms\n", bringUp.median, bringUp.minimum);
   std::printf("steady GPU frame                        median %9.3f ms  min %9.3f ms\n", gpu.median, gpu.minimum);

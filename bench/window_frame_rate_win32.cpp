@@ -8,65 +8,31 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/timing.h"
+#include "tests/support/dib_surface_win32.h"
 #include "velmoor/raster.h"
 
 namespace {
 
-struct Image {
-  HDC dc = nullptr;
-  HBITMAP bitmap = nullptr;
-  HGDIOBJ previous = nullptr;
-  uint32_t* pixels = nullptr;
-
-  Image(int32_t width, int32_t height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    dc = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels = static_cast<uint32_t*>(bits);
-    previous = SelectObject(dc, bitmap);
-    for (int32_t i = 0; i < width * height; ++i) pixels[i] = static_cast<uint32_t>(i) * 2654435761u >> 8;
-  }
-  ~Image() {
-    SelectObject(dc, previous);
-    DeleteObject(bitmap);
-    DeleteDC(dc);
-  }
-};
-
-double Seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using velmoor::bench::Seconds;
 
 // Runs `frames` frames and prints frames and copies per second.
 void Measure(const char* name, HWND window, int32_t imageWidth, int32_t imageHeight, int32_t paced, int32_t clear, int frames) {
-  Image image(imageWidth, imageHeight);
+  velmoor::test::DibSurface image(imageWidth, imageHeight);
+  image.Fill([imageWidth](int32_t x, int32_t y) { return static_cast<uint32_t>(y * imageWidth + x) * 2654435761u >> 8; });
   HDC target = GetDC(window);
   VelmoorRaster_SetPresentationMode(paced);
   for (int i = 0; i < 10; ++i) {
     VelmoorRaster_BeginFrame();
-    VelmoorRaster_Present(target, image.dc, image.pixels, imageWidth, imageHeight, 0x00101820u, 0);
+    VelmoorRaster_Present(target, image.dc(), image.pixels(), imageWidth, imageHeight, 0x00101820u, 0);
   }
   const double start = Seconds();
   for (int i = 0; i < frames; ++i) {
     VelmoorRaster_BeginFrame();
     // A host writes its frame into the DIB; GDI must be done reading it.
     GdiFlush();
-    image.pixels[i % (imageWidth * imageHeight)] = static_cast<uint32_t>(i);
-    VelmoorRaster_Present(target, image.dc, image.pixels, imageWidth, imageHeight, 0x00101820u, clear);
+    image.pixels()[i % (imageWidth * imageHeight)] = static_cast<uint32_t>(i);
+    VelmoorRaster_Present(target, image.dc(), image.pixels(), imageWidth, imageHeight, 0x00101820u, clear);
   }
   const double elapsed = Seconds() - start;
   ReleaseDC(window, target);

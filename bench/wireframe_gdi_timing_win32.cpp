@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "bench/timing.h"
+#include "tests/support/dib_surface_win32.h"
 #include "velmoor/raster.h"
 
 namespace {
@@ -15,16 +17,7 @@ namespace {
 constexpr int32_t kWidth = 1920;
 constexpr int32_t kHeight = 1080;
 
-double Seconds() {
-  static LARGE_INTEGER frequency = [] {
-    LARGE_INTEGER f;
-    QueryPerformanceFrequency(&f);
-    return f;
-  }();
-  LARGE_INTEGER now;
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+using velmoor::bench::Seconds;
 
 template <typename Frame>
 void Report(const char* what, int frames, Frame frame) {
@@ -45,19 +38,10 @@ int main(int argc, char** argv) {
   const int frames = argc > 1 ? std::atoi(argv[1]) : 200;
   if (frames < 1) return 2;
 
-  BITMAPINFO info{};
-  info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-  info.bmiHeader.biWidth = kWidth;
-  info.bmiHeader.biHeight = -kHeight;
-  info.bmiHeader.biPlanes = 1;
-  info.bmiHeader.biBitCount = 32;
-  info.bmiHeader.biCompression = BI_RGB;
-  HDC dc = CreateCompatibleDC(nullptr);
-  void* bits = nullptr;
-  HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-  if (dc == nullptr || bitmap == nullptr) return 1;
-  HGDIOBJ previous = SelectObject(dc, bitmap);
-  auto* pixels = static_cast<uint32_t*>(bits);
+  velmoor::test::DibSurface surface(kWidth, kHeight);
+  if (!surface.ok()) return 1;
+  HDC dc = surface.dc();
+  uint32_t* pixels = surface.pixels();
 
   const double fillStart = Seconds();
   const uint32_t first = VelmoorRaster_CubeField(dc, kWidth, kHeight, 256, 0, 0xFFFFFF);
@@ -74,8 +58,5 @@ int main(int argc, char** argv) {
   });
   std::printf("(%d frames each)\n", frames);
 
-  SelectObject(dc, previous);
-  DeleteObject(bitmap);
-  DeleteDC(dc);
   return 0;
 }

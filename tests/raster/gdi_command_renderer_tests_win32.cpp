@@ -7,7 +7,7 @@
 
 #include <vector>
 
-#include "tests/raster/dib_surface_win32.h"
+#include "tests/support/dib_surface_win32.h"
 #include "velmoor/raster.h"
 
 namespace velmoor {

@@ -2,7 +2,7 @@
 // first frame: batch, centres, cube table and pen are all kept.
 #include <gtest/gtest.h>
 
-#include "tests/raster/dib_surface_win32.h"
+#include "tests/support/dib_surface_win32.h"
 #include "tests/support/allocation_counter.h"
 #include "velmoor/raster.h"
 

@@ -12,7 +12,7 @@
 #include "raster/gdi/drawing_object_caches_win32.h"
 #include "raster/scenes/cube_projection_table_store.h"
 #include "raster/scenes/raster_thread_context.h"
-#include "tests/raster/dib_surface_win32.h"
+#include "tests/support/dib_surface_win32.h"
 #include "velmoor/raster.h"
 
 namespace velmoor {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/dib_surface_win32.h"
 #include "velmoor/raster.h"
 
 namespace velmoor::test {
@@ -52,57 +53,6 @@ inline POINT PointerPosition() {
 inline LPARAM PointParam(int32_t x, int32_t y) {
   return static_cast<LPARAM>((static_cast<uint32_t>(y) & 0xFFFFu) << 16 | (static_cast<uint32_t>(x) & 0xFFFFu));
 }
-
-// A memory device context with a top-down 32-bit DIB section selected:
-// pixel (x, y) is pixels[y * width + x], 0x00RRGGBB.
-class DibSurface {
- public:
-  DibSurface(int32_t width, int32_t height) : width_(width), height_(height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    dc_ = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels_ = static_cast<uint32_t*>(bits);
-    if (dc_ != nullptr && bitmap_ != nullptr) previous_ = SelectObject(dc_, bitmap_);
-  }
-  ~DibSurface() {
-    if (previous_ != nullptr) SelectObject(dc_, previous_);
-    if (bitmap_ != nullptr) DeleteObject(bitmap_);
-    if (dc_ != nullptr) DeleteDC(dc_);
-  }
-  DibSurface(const DibSurface&) = delete;
-  DibSurface& operator=(const DibSurface&) = delete;
-
-  bool ok() const { return pixels_ != nullptr && previous_ != nullptr; }
-  HDC dc() const { return dc_; }
-  int32_t width() const { return width_; }
-  int32_t height() const { return height_; }
-  uint32_t* pixels() { return pixels_; }
-  // GDI may still be drawing into the bitmap; the CPU reads or writes after this.
-  uint32_t At(int32_t x, int32_t y) const {
-    GdiFlush();
-    return pixels_[static_cast<size_t>(y) * width_ + x] & 0xFFFFFFu;
-  }
-  template <typename Fn>
-  void Fill(Fn colorAt) {
-    GdiFlush();
-    for (int32_t y = 0; y < height_; ++y)
-      for (int32_t x = 0; x < width_; ++x) pixels_[static_cast<size_t>(y) * width_ + x] = colorAt(x, y);
-  }
-
- private:
-  int32_t width_, height_;
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  uint32_t* pixels_ = nullptr;
-};
 
 // A pixel that tells where in the source it came from.
 constexpr uint32_t CoordinateColor(int32_t x, int32_t y) { return (static_cast<uint32_t>(x) << 12) | static_cast<uint32_t>(y); }

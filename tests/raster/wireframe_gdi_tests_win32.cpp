@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "common/cube_projection.h"
-#include "tests/raster/dib_surface_win32.h"
+#include "tests/support/dib_surface_win32.h"
 #include "velmoor/raster.h"
 
 namespace velmoor {

@@ -2,7 +2,7 @@
 // cache cannot store, or scene storage that cannot grow, gives 1.
 #include <gtest/gtest.h>
 
-#include "tests/raster/dib_surface_win32.h"
+#include "tests/support/dib_surface_win32.h"
 #include "tests/support/allocation_counter.h"
 #include "velmoor/raster.h"
 

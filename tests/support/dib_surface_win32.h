@@ -1,5 +1,6 @@
 // A memory device context drawing into a top-down 32-bit DIB section whose
-// pixels read as 0x00RRGGBB, for tests of what GDI drew.
+// pixel (x, y) is pixels()[y * width + x], 0x00RRGGBB: the image source of
+// presentation tests and timings, and the target of tests of what GDI drew.
 #pragma once
 
 #include <windows.h>
@@ -23,25 +24,33 @@ class DibSurface {
     void* bits = nullptr;
     bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
     bits_ = static_cast<uint32_t*>(bits);
-    previous_ = SelectObject(dc_, bitmap_);
-    Fill(fill);
+    if (dc_ != nullptr && bitmap_ != nullptr) previous_ = SelectObject(dc_, bitmap_);
+    if (ok()) Fill(fill);
   }
   ~DibSurface() {
-    SelectObject(dc_, previous_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
+    if (previous_ != nullptr) SelectObject(dc_, previous_);
+    if (bitmap_ != nullptr) DeleteObject(bitmap_);
+    if (dc_ != nullptr) DeleteDC(dc_);
   }
   DibSurface(const DibSurface&) = delete;
   DibSurface& operator=(const DibSurface&) = delete;
 
-  bool ok() const { return dc_ != nullptr && bits_ != nullptr; }
+  bool ok() const { return bits_ != nullptr && previous_ != nullptr; }
   HDC dc() const { return dc_; }
   int32_t width() const { return width_; }
   int32_t height() const { return height_; }
+  uint32_t* pixels() { return bits_; }
 
+  // GDI may still be drawing into the bitmap: the CPU reads or writes after a flush.
   void Fill(uint32_t color) {
     GdiFlush();
     for (size_t i = 0; i < Size(); ++i) bits_[i] = color;
+  }
+  template <typename Fn>
+  void Fill(Fn colorAt) {
+    GdiFlush();
+    for (int32_t y = 0; y < height_; ++y)
+      for (int32_t x = 0; x < width_; ++x) bits_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = colorAt(x, y);
   }
   uint32_t At(int32_t x, int32_t y) const {
     GdiFlush();
