@@ -11,6 +11,7 @@
 #include "gpu/render/band_plan.h"
 #include "gpu/render/clear_plan.h"
 #include "gpu/render/command_shader.h"
+#include "gpu/render/withheld_commands.h"
 
 namespace velmoor {
 
@@ -50,6 +51,9 @@ struct RenderDevice {
   VkDescriptorSet clearSets[kMaxClearSlices] = {};
   VkDescriptorSet bandSets[kMaxDrawBands] = {};
   uint64_t maxViewBytes = 0;  // the device's storage range, in whole pixels
+  // Loop passes a command may count and still be drawn on this device
+  // (gpu/render/shader_loop_passes.h); larger ones are drawn on the CPU.
+  uint64_t commandPassBudget = kNoPassBudget;
 
   VulkanBuffer commandBuffer;
   VulkanBuffer pixelBuffer;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <cstring>
 #include <vector>
 
 #include "common/utf16.h"
 #include "gpu/context/adapter_choice.h"
+#include "gpu/render/command_shader.h"
 
 namespace velmoor {
 namespace {
@@ -70,6 +72,61 @@ uint32_t ChooseMemoryType(const VkPhysicalDeviceMemoryProperties& memory, uint32
   return best;
 }
 
+// Mesa's software device ends each lane group's invocation after this many
+// loop passes, counted over all its loops and lanes.
+constexpr uint32_t kSoftwareDeviceLoopPasses = 65535;
+
+// The Vulkan version this library asks of the instance: 1.2 where the loader
+// offers it (the driver's identity is core there), else what it offers.
+uint32_t InstanceApiVersion() {
+  const auto enumerate =
+      reinterpret_cast<PFN_vkEnumerateInstanceVersion>(vkGetInstanceProcAddr(VK_NULL_HANDLE, "vkEnumerateInstanceVersion"));
+  uint32_t version = VK_API_VERSION_1_0;
+  if (enumerate == nullptr || enumerate(&version) != VK_SUCCESS) return VK_API_VERSION_1_0;
+  return std::min<uint32_t>(version, VK_API_VERSION_1_2);
+}
+
+bool HasDeviceExtension(VkPhysicalDevice physicalDevice, const char* name) {
+  uint32_t count = 0;
+  if (vkEnumerateDeviceExtensionProperties(physicalDevice, nullptr, &count, nullptr) != VK_SUCCESS) return false;
+  std::vector<VkExtensionProperties> extensions(count);
+  if (vkEnumerateDeviceExtensionProperties(physicalDevice, nullptr, &count, extensions.data()) != VK_SUCCESS) return false;
+  return std::any_of(extensions.begin(), extensions.begin() + count,
+                     [&](const VkExtensionProperties& e) { return std::strcmp(e.extensionName, name) == 0; });
+}
+
+// Whether the device limits loop passes, and its lanes per group. The
+// software device is known by its driver; where the driver cannot be asked
+// (a Vulkan 1.0 loader), a Mesa device of type CPU counts as it, with a whole
+// draw group of lanes.
+void DescribeLoopLimit(VkInstance instance, VkPhysicalDevice physicalDevice, const VkPhysicalDeviceProperties& properties,
+                       VulkanAdapter& out) {
+  out.loopPassLimit = 0;
+  out.lanesPerGroup = 1;
+  const uint32_t version = std::min(InstanceApiVersion(), properties.apiVersion);
+  const auto properties2 =
+      reinterpret_cast<PFN_vkGetPhysicalDeviceProperties2>(vkGetInstanceProcAddr(instance, "vkGetPhysicalDeviceProperties2"));
+  if (version < VK_API_VERSION_1_1 || properties2 == nullptr) {
+    if (properties.vendorID == VK_VENDOR_ID_MESA && properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU) {
+      out.loopPassLimit = kSoftwareDeviceLoopPasses;
+      out.lanesPerGroup = kDrawGroupSize;
+    }
+    return;
+  }
+  auto driver = VulkanInfo<VkPhysicalDeviceDriverProperties>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_DRIVER_PROPERTIES);
+  auto subgroup = VulkanInfo<VkPhysicalDeviceSubgroupProperties>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_SUBGROUP_PROPERTIES);
+  const bool knowsDriver = version >= VK_API_VERSION_1_2 || HasDeviceExtension(physicalDevice, VK_KHR_DRIVER_PROPERTIES_EXTENSION_NAME);
+  if (knowsDriver) subgroup.pNext = &driver;
+  auto all = VulkanInfo<VkPhysicalDeviceProperties2>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2);
+  all.pNext = &subgroup;
+  properties2(physicalDevice, &all);
+  const bool software = knowsDriver ? driver.driverID == VK_DRIVER_ID_MESA_LLVMPIPE
+                                    : properties.vendorID == VK_VENDOR_ID_MESA && properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU;
+  if (!software) return;
+  out.loopPassLimit = kSoftwareDeviceLoopPasses;
+  out.lanesPerGroup = subgroup.subgroupSize == 0 ? kDrawGroupSize : std::min(subgroup.subgroupSize, kDrawGroupSize);
+}
+
 bool FlushOrInvalidate(VkDevice device, const VulkanBuffer& buffer, bool flush) {
   if (buffer.coherent || buffer.memory == VK_NULL_HANDLE) return true;
   auto range = VulkanInfo<VkMappedMemoryRange>(VK_STRUCTURE_TYPE_MAPPED_MEMORY_RANGE);
@@ -86,7 +143,7 @@ VkInstance CreateVulkanInstance() {
   auto application = VulkanInfo<VkApplicationInfo>(VK_STRUCTURE_TYPE_APPLICATION_INFO);
   application.pApplicationName = "VelmoorGpu";
   application.pEngineName = "VelmoorGpu";
-  application.apiVersion = VK_API_VERSION_1_0;
+  application.apiVersion = InstanceApiVersion();
   auto info = VulkanInfo<VkInstanceCreateInfo>(VK_STRUCTURE_TYPE_INSTANCE_CREATE_INFO);
   info.pApplicationInfo = &application;
   VkInstance instance = VK_NULL_HANDLE;
@@ -117,6 +174,7 @@ bool SelectVulkanAdapter(VkInstance instance, VulkanAdapter& out) {
     out.memory = memory;
     out.description.dedicatedVideoMemory = deviceLocal;
     Utf8ToUtf16(properties.deviceName, VK_MAX_PHYSICAL_DEVICE_NAME_SIZE, out.description.description, kAdapterDescriptionLength);
+    DescribeLoopLimit(instance, devices[i], properties, out);
   }
   return choice.HasChoice();
 }

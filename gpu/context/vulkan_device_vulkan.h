@@ -33,9 +33,15 @@ struct VulkanAdapter {
   VkPhysicalDeviceLimits limits = {};
   VkPhysicalDeviceMemoryProperties memory = {};
   AdapterDescription description;  // largest device-local heap and the device name
+  // Loop passes after which the device ends every invocation of a lane
+  // group, shared by all its loops and lanes (0: no such limit), and the
+  // lanes of a group.
+  uint32_t loopPassLimit = 0;
+  uint32_t lanesPerGroup = 1;
 };
 
-// A fresh instance with no layers or extensions of its own, or null.
+// A fresh instance with no layers or extensions of its own, or null. It asks
+// for Vulkan 1.2 where the loader has it, to read the driver's identity.
 VkInstance CreateVulkanInstance();
 
 // The adapter rule: a device qualifies when it has a compute queue and the

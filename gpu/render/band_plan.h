@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "common/draw_command.h"
+#include "gpu/render/shader_arithmetic.h"
 
 namespace velmoor {
 
@@ -30,19 +31,11 @@ constexpr BandPlan PlanBands(uint32_t width, uint32_t height, uint64_t maxViewBy
   return {static_cast<uint32_t>(rows), static_cast<uint32_t>((height + rows - 1) / rows)};
 }
 
-namespace band_detail {
-// The shader's int arithmetic: two's complement, wrapping.
-constexpr int32_t WrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
-constexpr int32_t WrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
-}  // namespace band_detail
-
 // The command as drawn into the band whose first row is `top` of a surface
 // `surfaceHeight` rows high. False when no command can say it: a disc whose
 // top lies within `top` rows of the most negative 32-bit value and that still
 // reaches the band (moving it would wrap its row range around).
 constexpr bool MoveCommandIntoBand(const DrawCommand& in, uint32_t top, uint32_t surfaceHeight, DrawCommand& out) {
-  using band_detail::WrapAdd;
-  using band_detail::WrapSub;
   const int32_t shift = static_cast<int32_t>(top);
   const int32_t h = static_cast<int32_t>(surfaceHeight);
   out = in;

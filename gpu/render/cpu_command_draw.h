@@ -1,0 +1,16 @@
+// Draws one command on the CPU exactly as the command shader does
+// (gpu/render/shader_rules.h), fast: rectangles and the rows of a disc as
+// runs of pixels, a line stamp by stamp painting only what the previous
+// stamp did not cover. Pixels are written with the command's colour, each at
+// least once; the surface is w x h pixels, row after row.
+#pragma once
+
+#include <cstdint>
+
+#include "common/draw_command.h"
+
+namespace velmoor {
+
+void DrawCommandOnCpu(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h);
+
+}  // namespace velmoor
