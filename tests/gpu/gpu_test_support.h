@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "tests/support/test_platform.h"
 #include "velmoor/gpu.h"
 
 namespace velmoor::test {
@@ -39,9 +40,12 @@ inline uint32_t RenderOnGpu(const std::vector<VelmoorDrawCommand>& commands, uin
                                    RenderNeed(commands.size(), width, height));
 }
 
-// The software Vulkan device (Mesa's llvmpipe) ends each shader invocation
-// after 65,535 loop iterations.
-inline bool OnTheSoftwareVulkanDevice() {
+// Direct3D 12 under Wine runs on Mesa's software Vulkan device, which ends
+// each shader invocation after 65,535 loop passes. The Direct3D 12 backend
+// sends every command to the GPU as given, so there a very large command is
+// drawn only in part; the Vulkan backend draws such commands on the CPU.
+inline bool OnTheSoftwareDeviceUnderWine() {
+  if (!RunningUnderWine()) return false;
   uint64_t memory = 0;
   VelmoorChar16 name[9] = {};
   if (VelmoorGpu_Probe(&memory, name, 9) != VELMOOR_OK) return false;
@@ -50,6 +54,10 @@ inline bool OnTheSoftwareVulkanDevice() {
     if (name[i] != static_cast<VelmoorChar16>(expected[i])) return false;
   return true;
 }
+
+inline constexpr const char* kWineLoopLimitSkipReason =
+    "Direct3D 12 under Wine runs on the software Vulkan device, which ends every shader invocation after 65,535 loop passes; "
+    "the Direct3D 12 backend sends every command to the GPU as given, so a command that needs more is drawn only in part there";
 
 // Equal images, or the number of differing pixels and the first of them.
 inline testing::AssertionResult SameImage(const std::vector<uint32_t>& actual, const std::vector<uint32_t>& expected, uint32_t width) {

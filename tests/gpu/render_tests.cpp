@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "gpu/render/shader_loop_passes.h"
 #include "tests/gpu/gpu_test_support.h"
 #include "tests/gpu/random_commands.h"
 #include "tests/gpu/shader_reference.h"
@@ -162,15 +163,73 @@ TEST(GpuRender, ConcurrentRendersEachGetTheirWholeSurface) {
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(good[t], kRenders) << "thread " << t;
 }
 
-TEST(GpuRender, LargeCommandsDrawEveryPixel) {
-  if (OnTheSoftwareVulkanDevice())
-    GTEST_SKIP() << "the software Vulkan device stops every shader invocation after 65,535 loop iterations, so one command "
-                    "that steps over more pixels than that is drawn only in part there";
-  const std::vector<VelmoorDrawCommand> commands{Rect(0, 0, 600, 300, 0xFF0000), Disc(10, 310, 280, 0x00FF00),
-                                                 Line(300, 320, 599, 599, 9, 0x0000FF)};
+// The software Vulkan device ends each lane group's shader invocation after
+// 65,535 loop passes; commands over 65,535 / lanes passes are drawn on the
+// CPU instead. Around that budget (8,191 passes with 8 lanes), a command
+// just below it, in a full group of lanes that run one after another, and
+// one just above it, among small commands, are all drawn completely.
+TEST(GpuRender, CommandsAroundTheSoftwareDevicePassBudget) {
+  const uint64_t budget = CommandPassBudget(65535, 8);
+  // Ids 0-7 share a group: rectangles, discs and lines just below the
+  // budget, their shapes staggered so the group's loops add up.
+  const std::vector<VelmoorDrawCommand> below{
+      Rect(0, 200, 1019, 8, 0x010101),    Rect(0, 210, 508, 16, 0x020202),      Rect(510, 210, 253, 32, 0x030303),
+      Disc(770, 210, 88, 0x040404),       Disc(870, 210, 60, 0x050505),         Line(0, 300, 1000, 300, 0, 0x060606),
+      Line(10, 310, 89, 310, 9, 0x070707), Line(200, 330, 215, 330, 20, 0x080808),
+  };
+  const std::vector<VelmoorDrawCommand> above{
+      Rect(0, 400, 126, 64, 0x110000),   Disc(130, 400, 90, 0x120000),          Line(230, 410, 310, 410, 9, 0x130000),
+      Rect(900, 400, 5000, 70, 0x140000),  // clipped to 124 columns, still over
+  };
+  const std::vector<VelmoorDrawCommand> clippedBelow{Rect(-1000, 480, 1100, 60, 0x210000)};  // 100 columns on the surface
+  std::vector<VelmoorDrawCommand> commands = below;
+  for (size_t group = 0; group < above.size(); ++group) {
+    commands.push_back(above[group]);  // each over-budget command in a group of small ones
+    for (int32_t i = 0; i < 7; ++i) commands.push_back(Rect(8 * i, 600 + 10 * static_cast<int32_t>(group), 5, 5, 0x303030));
+  }
+  commands.insert(commands.end(), clippedBelow.begin(), clippedBelow.end());
+  for (const VelmoorDrawCommand& c : below) ASSERT_LE(ShaderLoopPasses(c, 1024, 1024), budget) << c.x1 << ", " << c.y1;
+  for (const VelmoorDrawCommand& c : clippedBelow) ASSERT_LE(ShaderLoopPasses(c, 1024, 1024), budget);
+  for (const VelmoorDrawCommand& c : above) ASSERT_GT(ShaderLoopPasses(c, 1024, 1024), budget) << c.x1 << ", " << c.y1;
+
   std::vector<uint32_t> pixels;
-  ASSERT_EQ(RenderOnGpu(commands, 600, 600, 0, pixels), VELMOOR_OK);
-  EXPECT_TRUE(SameImage(pixels, ShaderReferenceImage(commands, 600, 600, 0), 600));
+  ASSERT_EQ(RenderOnGpu(commands, 1024, 1024, 0x0A0A0A, pixels), VELMOOR_OK);
+  EXPECT_TRUE(SameImage(pixels, ShaderReferenceImage(commands, 1024, 1024, 0x0A0A0A), 1024));
+}
+
+TEST(GpuRender, LargeCommandsDrawEveryPixel) {
+  if (OnTheSoftwareDeviceUnderWine()) GTEST_SKIP() << kWineLoopLimitSkipReason;
+  struct Case {
+    const char* what;
+    uint32_t width, height;
+    std::vector<VelmoorDrawCommand> commands;
+  };
+  const Case cases[] = {
+      {"a rectangle, a disc and a thick line", 600, 600,
+       {Rect(0, 0, 600, 300, 0xFF0000), Disc(10, 310, 280, 0x00FF00), Line(300, 320, 599, 599, 9, 0x0000FF)}},
+      {"one large command among small ones in its group", 600, 600,
+       {Rect(0, 0, 5, 5, 1), Rect(10, 0, 5, 5, 2), Rect(0, 20, 600, 580, 3), Rect(20, 0, 5, 5, 4), Disc(30, 0, 9, 5),
+        Line(50, 5, 590, 5, 1, 6)}},
+      {"two commands within the limit alone, over it together in one lane group", 1024, 400,
+       {Rect(0, 0, 1000, 58, 0x0F0F0F), Disc(0, 100, 240, 0xF0F0F0)}},
+      {"surface-wide through wrap-around", 300, 200, {Rect(INT_MIN, INT_MIN, -1, -1, 0x123456)}},
+      {"clipped from far outside", 300, 200, {Rect(-100000, -100000, 200000, 200000, 0x654321)}},
+      {"line of 200,000 steps whose products wrap", 640, 40, {Line(-100000, 5, 100000, 20, 3, 0x00FFFF)}},
+      {"disc whose squares wrap on every row", 200, 100, {Disc(-70000, 0, 140010, 0xFF00FF)}},
+      {"disc whose sums of squares wrap", 200, 100, {Disc(-90000, -90000, 100000, 0xFFFF00)}},
+      // Two clear dispatches: the rectangle holds the pixel where the second starts.
+      {"surface cleared in slices", 4096, 4096,
+       {Rect(0, 4090, 4096, 6, 0x111111), Disc(100, 100, 3000, 0x222222), Line(3200, 100, 3900, 3900, 15, 0x333333)}},
+      // Two draw bands of 2,048 rows on a device with a 128 MiB storage view.
+      {"surface drawn in bands", 16384, 2049,
+       {Rect(100, 2000, 300, 49, 0x444444), Disc(1000, 1800, 400, 0x555555), Line(2000, 1990, 2600, 2048, 9, 0x666666),
+        Rect(3000, 2040, 10, 9, 0x777777), Rect(5000, 0, 11384, 2049, 0x888888)}},
+  };
+  for (const Case& c : cases) {
+    std::vector<uint32_t> pixels;
+    ASSERT_EQ(RenderOnGpu(c.commands, c.width, c.height, 0x0B0B0B, pixels), VELMOOR_OK) << c.what;
+    EXPECT_TRUE(SameImage(pixels, ShaderReferenceImage(c.commands, c.width, c.height, 0x0B0B0B), c.width)) << c.what;
+  }
 }
 
 // Commands along the places where a large surface is split: the clear
@@ -238,15 +297,28 @@ TEST(GpuRender, LargestSurfaceRendersCompletely) {
   EXPECT_TRUE(RenderedLargest(commands, pixels, 0x123456));
 
   // A disc placed so far out that only 32-bit wrap-around brings it onto the
-  // surface, over thousands of rows. Drawn in one view it renders as the
-  // device's arithmetic has it; a device that must draw this surface in
-  // bands of rows cannot move it into a band and refuses the whole render,
+  // surface, over its first 3,000 rows and columns. Drawn in one view, or on
+  // the CPU by a device with a loop limit, it renders as the shader's
+  // arithmetic has it; a device that must draw this surface in bands of rows
+  // on the GPU cannot move it into a band and refuses the whole render,
   // writing nothing.
-  const std::vector<VelmoorDrawCommand> wrapped{{VELMOOR_DRAW_DISC, INT_MIN, INT_MIN, INT_MIN + 3000, 0, 0x00FF00, 0}};
+  const VelmoorDrawCommand wrapped{VELMOOR_DRAW_DISC, INT_MIN, INT_MIN, INT_MIN + 3000, 0, 0x00FF00, 0};
   std::fill(pixels.begin(), pixels.end(), kSentinel);
-  const uint32_t result = VelmoorGpu_RenderCommands(wrapped.data(), 1, kSize, kSize, 0x123456, pixels.data(), RenderNeed(1, kSize, kSize));
+  const uint32_t result = VelmoorGpu_RenderCommands(&wrapped, 1, kSize, kSize, 0x123456, pixels.data(), RenderNeed(1, kSize, kSize));
   EXPECT_TRUE(result == VELMOOR_OK || result == VELMOOR_GPU_FAILURE) << result;
-  if (result != VELMOOR_OK) EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == kSentinel; }));
+  if (result != VELMOOR_OK) {
+    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == kSentinel; }));
+  } else if (!OnTheSoftwareDeviceUnderWine()) {
+    constexpr size_t kReach = 3000;
+    std::vector<uint32_t> corner(kReach * kReach, 0x123456);
+    ForEachShaderPixel(wrapped, kSize, kSize, [&](int32_t x, int32_t y) { corner[kReach * y + x] = wrapped.color; });
+    size_t wrong = 0;
+    for (size_t i = 0; i < pixels.size(); ++i) {
+      const size_t x = i % kSize, y = i / kSize;
+      wrong += pixels[i] != (x < kReach && y < kReach ? corner[kReach * y + x] : 0x123456u);
+    }
+    EXPECT_EQ(wrong, 0u);
+  }
   pixels = {};
 
   // Whatever happened, the next render works.

@@ -31,6 +31,8 @@ ContextShape ShapeOf(RenderContext& context) {
 TEST(GpuSteadyFrame, AllocatesNothingAndKeepsItsObjects) {
   std::vector<VelmoorDrawCommand> commands;
   for (int i = 0; i < 2000; ++i) commands.push_back(Rect(i % 300, i / 10, 4, 3, 0x10101u * (i % 200)));
+  // Too many loop passes for the software device: drawn on the CPU there, which allocates nothing either.
+  commands[1499] = Rect(0, 0, 300, 240, 0x808080);
   std::vector<uint32_t> pixels(320 * 240);
   const uint64_t budget = RenderNeed(commands.size(), 320, 240);
   ASSERT_EQ(VelmoorGpu_RenderCommands(commands.data(), 2000, 320, 240, 0, pixels.data(), budget), VELMOOR_OK);

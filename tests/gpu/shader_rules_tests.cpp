@@ -1,0 +1,217 @@
+// The CPU side of drawing on a device with a loop limit: the loop passes a
+// command counts, the fast CPU drawing held to the shader's rules, and which
+// commands are withheld from the GPU.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "gpu/render/cpu_command_draw.h"
+#include "gpu/render/shader_loop_passes.h"
+#include "gpu/render/shader_rules.h"
+#include "gpu/render/withheld_commands.h"
+#include "tests/gpu/gpu_test_support.h"
+
+namespace velmoor::test {
+namespace {
+
+// draw_main's loops walked one pass at a time, as a lock-step device runs
+// them: a loop makes a pass per iteration and one more that leaves it, and
+// every pass, the leaving one included, reaches the loops in its body. The
+// three kind sections are all reached; only the command's own has a lane in it.
+uint64_t WalkedPasses(const VelmoorDrawCommand& c, uint32_t w, uint32_t h) {
+  const int32_t iw = static_cast<int32_t>(w), ih = static_cast<int32_t>(h);
+  uint64_t passes = 0;
+  auto rowsOfColumns = [&](bool taken, int32_t y0, int32_t y1, int32_t x0, int32_t x1) {
+    for (int32_t y = y0;; ++y) {
+      const bool row = taken && y < y1;
+      for (int32_t x = x0;; ++x) {
+        ++passes;
+        if (!row || x >= x1) break;
+      }
+      ++passes;
+      if (!row) break;
+    }
+  };
+  rowsOfColumns(c.kind == VELMOOR_DRAW_RECT, std::max(0, c.y1), std::min(ih, WrapAdd(c.y1, c.y2)), std::max(0, c.x1),
+                std::min(iw, WrapAdd(c.x1, c.x2)));
+  rowsOfColumns(c.kind == VELMOOR_DRAW_DISC, std::max(0, c.y1), std::min(ih, WrapAdd(c.y1, c.x2)), std::max(0, c.x1),
+                std::min(iw, WrapAdd(c.x1, c.x2)));
+  const int32_t steps = std::max(WrapAbs(WrapSub(c.x2, c.x1)), WrapAbs(WrapSub(c.y2, c.y1)));
+  const int32_t radius = std::max(0, c.width / 2);
+  const bool line = c.kind == VELMOOR_DRAW_LINE && steps != 0;
+  for (int64_t at = 0;; ++at) {
+    const bool point = line && at <= steps;
+    for (int32_t oy = -radius;; ++oy) {
+      const bool row = point && oy <= radius;
+      for (int32_t ox = -radius;; ++ox) {
+        ++passes;
+        if (!row || ox > radius) break;
+      }
+      ++passes;
+      if (!row) break;
+    }
+    ++passes;
+    if (!point) break;
+  }
+  return passes;
+}
+
+TEST(ShaderLoopPasses, CountsEachLoopsIterationsItsLeavingPassAndTheIdleSections) {
+  struct Case {
+    const char* what;
+    VelmoorDrawCommand command;
+    uint32_t w, h;
+    uint64_t passes;
+  };
+  const Case cases[] = {
+      {"256 x 256 rectangle", Rect(0, 0, 256, 256, 1), 256, 256, 256 * 258 + 7},
+      {"rectangle clipped at the top left", Rect(-5, -5, 10, 10, 1), 100, 100, 5 * 7 + 7},
+      {"rectangle clipped at the right", Rect(90, 0, 50, 1, 1), 100, 1, 12 + 7},
+      {"rows without columns", Rect(3, 0, 0, 5, 1), 100, 100, 5 * 2 + 7},
+      {"right edge wrapping negative", Rect(INT_MAX - 1, 0, 10, 1, 1), 100, 1, 2 + 7},
+      {"right edge wrapping onto the surface", Rect(INT_MIN, 0, -1, 1, 1), 100, 1, 102 + 7},
+      {"nothing on the surface", Rect(200, 200, 5, 5, 1), 100, 100, 7},
+      {"disc, rows from its diameter", {VELMOOR_DRAW_DISC, 0, 0, 10, 999, 1, 0}, 100, 100, 10 * 12 + 7},
+      {"line of 11 points", Line(0, 0, 10, 0, 0, 1), 100, 100, 11 * 6 + 7},
+      {"thick line: 5 points of 9 x 9", Line(0, 0, 3, 4, 9, 1), 100, 100, 5 * 102 + 7},
+      {"negative width draws one pixel wide", Line(0, 0, 10, 0, -5, 1), 100, 100, 11 * 6 + 7},
+      {"equal endpoints: no loop", Line(4, 4, 4, 4, 9, 1), 100, 100, 7},
+      {"both distances the most negative int", Line(INT_MIN, INT_MIN, 0, 0, 3, 1), 100, 100, 7},
+      {"unknown kind", {9, 0, 0, 50, 50, 1, 0}, 100, 100, 7},
+      {"steps of the largest int never end", Line(0, 0, INT_MAX, 0, 0, 1), 100, 100, kUncountablePasses},
+      {"beyond 64 bits", Line(0, 0, 1 << 30, 0, INT_MAX, 1), 100, 100, kUncountablePasses},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ShaderLoopPasses(c.command, c.w, c.h), c.passes) << c.what;
+}
+
+int32_t SmallOrWrapping(std::mt19937& rng) {
+  switch (std::uniform_int_distribution<int>(0, 7)(rng)) {
+    case 0: return INT_MIN + std::uniform_int_distribution<int32_t>(0, 40)(rng);
+    case 1: return INT_MAX - std::uniform_int_distribution<int32_t>(0, 40)(rng);
+    default: return std::uniform_int_distribution<int32_t>(-30, 60)(rng);
+  }
+}
+
+TEST(ShaderLoopPasses, EqualsTheLoopsWalkedPassByPass) {
+  std::mt19937 rng(17);
+  for (int i = 0; i < 3000; ++i) {
+    const uint32_t w = std::uniform_int_distribution<uint32_t>(1, 40)(rng), h = std::uniform_int_distribution<uint32_t>(1, 40)(rng);
+    const int32_t x1 = SmallOrWrapping(rng), y1 = SmallOrWrapping(rng);
+    VelmoorDrawCommand c{};
+    switch (i % 4) {
+      case 0: c = Rect(x1, y1, SmallOrWrapping(rng), SmallOrWrapping(rng), 1); break;
+      case 1: c = {VELMOOR_DRAW_DISC, x1, y1, SmallOrWrapping(rng), SmallOrWrapping(rng), 1, 0}; break;
+      case 2: {
+        std::uniform_int_distribution<int32_t> step(-25, 25);
+        c = Line(x1, y1, WrapAdd(x1, step(rng)), WrapAdd(y1, step(rng)), step(rng) / 3, 1);
+        break;
+      }
+      default: c = {std::uniform_int_distribution<int32_t>(-1, 0)(rng) * 9 + 4, x1, y1, 5, 5, 1, 3};  // kinds -5 and 4: unknown
+    }
+    ASSERT_EQ(ShaderLoopPasses(c, w, h), WalkedPasses(c, w, h))
+        << "kind " << c.kind << " (" << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2 << ", width " << c.width << ") on " << w << "x" << h;
+  }
+}
+
+TEST(ShaderLoopPasses, BudgetKeepsAFullGroupWithinTheLimit) {
+  EXPECT_EQ(CommandPassBudget(65535, 8), 8191u);
+  EXPECT_EQ(CommandPassBudget(65535, 4), 16383u);
+  EXPECT_EQ(CommandPassBudget(65535, 1), 65535u);
+  EXPECT_EQ(CommandPassBudget(65535, 0), 65535u);
+}
+
+std::vector<uint32_t> OracleImage(const VelmoorDrawCommand& c, uint32_t w, uint32_t h) {
+  std::vector<uint32_t> image(size_t{w} * h, kSentinel);
+  ForEachShaderPixel(c, w, h, [&](int32_t x, int32_t y) { image[size_t(y) * w + x] = c.color; });
+  return image;
+}
+
+std::vector<uint32_t> CpuImage(const VelmoorDrawCommand& c, uint32_t w, uint32_t h) {
+  std::vector<uint32_t> image(size_t{w} * h, kSentinel);
+  DrawCommandOnCpu(c, image.data(), w, h);
+  return image;
+}
+
+int32_t AnyCoordinate(std::mt19937& rng) {
+  switch (std::uniform_int_distribution<int>(0, 9)(rng)) {
+    case 0: return INT_MIN + std::uniform_int_distribution<int32_t>(0, 3000)(rng);
+    case 1: return INT_MAX - std::uniform_int_distribution<int32_t>(0, 3000)(rng);
+    case 2: return std::uniform_int_distribution<int32_t>(-200000, 200000)(rng);
+    default: return std::uniform_int_distribution<int32_t>(-60, 120)(rng);
+  }
+}
+
+TEST(CpuCommandDraw, DrawsExactlyWhatTheShaderRulesDraw) {
+  constexpr uint32_t kW = 53, kH = 37;
+  std::vector<VelmoorDrawCommand> commands{
+      Rect(-3, -3, 100, 100, 0xFF000001u), Rect(INT_MIN, INT_MIN, -1, -1, 2), Rect(INT_MAX - 3, 2, 10, 10, 3),
+      Disc(10, 5, 21, 4), Disc(-40, -40, 120, 5), Disc(INT_MIN, INT_MIN, INT_MIN + 3000, 6), Disc(5, 5, -9, 7),
+      Disc(-100000, -100000, 200000, 8),  // rr wraps; no product on the surface does
+      Disc(-70000, 0, 140010, 9),         // centre 70,000 rows below: every row's squares wrap
+      Disc(-90000, -90000, 100000, 10),   // centre far up and left: the sums of squares wrap
+      Line(-60000, 3, 60000, 20, 3, 11),  // longer than 46,340 steps: the products wrap
+      Line(-100000, -5, 100000, 40, 0, 12), Line(3, 3, 40, 30, -7, 13), Line(60, 40, -10, -10, 41, 14), Line(7, 8, 7, 8, 25, 15),
+      Line(INT_MIN, INT_MIN, 0, 0, 3, 16), Line(INT_MIN + 5, 10, INT_MIN + 40, 10, 9, 17),
+  };
+  std::mt19937 rng(23);
+  for (int i = 0; i < 600; ++i) {
+    const int32_t x1 = AnyCoordinate(rng), y1 = AnyCoordinate(rng);
+    switch (i % 3) {
+      case 0: commands.push_back(Rect(x1, y1, AnyCoordinate(rng), AnyCoordinate(rng), 20)); break;
+      case 1: commands.push_back(Disc(x1, y1, AnyCoordinate(rng), 21)); break;
+      default: {
+        std::uniform_int_distribution<int32_t> step(-150, 150);
+        commands.push_back(Line(x1, y1, WrapAdd(x1, step(rng)), WrapAdd(y1, step(rng)), step(rng) / 6, 22));
+      }
+    }
+  }
+  for (const VelmoorDrawCommand& c : commands)
+    for (const auto& [w, h] : {std::pair<uint32_t, uint32_t>{kW, kH}, {1, 1}, {kH, 1}})
+      ASSERT_TRUE(SameImage(CpuImage(c, w, h), OracleImage(c, w, h), w))
+          << "kind " << c.kind << " (" << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2 << ", width " << c.width << ") on " << w << "x" << h;
+}
+
+TEST(CpuCommandDraw, StampsTooLargeForTheOracleCoverTheSurface) {
+  // A radius of 2^30 - 1 around points on the surface: no offset wraps, so
+  // every pixel is covered; around a point near the largest int, every
+  // offset that would reach the surface wraps off it.
+  constexpr uint32_t kW = 20, kH = 10;
+  EXPECT_EQ(CpuImage(Line(5, 5, 6, 5, INT_MAX, 7), kW, kH), std::vector<uint32_t>(kW * kH, 7));
+  EXPECT_EQ(CpuImage(Line(INT_MAX - 5, 3, INT_MAX, 4, INT_MAX, 7), kW, kH), std::vector<uint32_t>(kW * kH, kSentinel));
+}
+
+TEST(WithheldCommands, OnlyCommandsOverTheBudgetLeaveTheGpuAndAreDrawnOnTheCpu) {
+  constexpr uint32_t kW = 64, kH = 48;
+  const std::vector<VelmoorDrawCommand> commands{Rect(0, 0, 10, 10, 1),  Rect(0, 20, 60, 20, 2), Disc(30, 0, 15, 3),
+                                                 Line(0, 45, 63, 45, 1, 4), Line(50, 5, 60, 15, 0, 5), {7, 0, 0, 64, 48, 6, 0}};
+  const uint64_t budget = 200;  // over: the 60 x 20 rectangle, the disc and the long line
+  const std::vector<bool> over{false, true, true, true, false, false};
+  for (size_t i = 0; i < commands.size(); ++i) ASSERT_EQ(ShaderLoopPasses(commands[i], kW, kH) > budget, over[i]) << i;
+
+  std::vector<VelmoorDrawCommand> uploaded = commands;
+  const std::vector<VelmoorDrawCommand> before = commands;
+  EXPECT_EQ(WithholdOverBudget(commands.data(), uploaded.data(), 6, kW, kH, budget), 3u);
+  for (size_t i = 0; i < commands.size(); ++i) {
+    EXPECT_EQ(uploaded[i].kind, over[i] ? 0 : commands[i].kind) << i;
+    EXPECT_EQ(uploaded[i].color, commands[i].color) << i;
+    EXPECT_EQ(std::memcmp(&commands[i], &before[i], sizeof(VelmoorDrawCommand)), 0) << i;
+  }
+  uploaded = commands;
+  EXPECT_EQ(WithholdOverBudget(commands.data(), uploaded.data(), 6, kW, kH, kNoPassBudget), 0u);
+  EXPECT_EQ(std::memcmp(uploaded.data(), commands.data(), sizeof(VelmoorDrawCommand) * commands.size()), 0);
+
+  std::vector<uint32_t> surface(kW * kH, kSentinel);
+  DrawWithheldCommands(commands.data(), 6, kW, kH, budget, surface.data());
+  std::vector<uint32_t> expected(kW * kH, kSentinel);
+  for (size_t i = 0; i < commands.size(); ++i)
+    if (over[i]) ForEachShaderPixel(commands[i], kW, kH, [&](int32_t x, int32_t y) { expected[size_t(y) * kW + x] = commands[i].color; });
+  EXPECT_TRUE(SameImage(surface, expected, kW));
+}
+
+}  // namespace
+}  // namespace velmoor::test
