@@ -77,12 +77,12 @@ uint32_t ChooseMemoryType(const VkPhysicalDeviceMemoryProperties& memory, uint32
 constexpr uint32_t kSoftwareDeviceLoopPasses = 65535;
 
 // The Vulkan version this library asks of the instance: 1.2 where the loader
-// offers it (the driver's identity is core there), else what it offers.
+// offers it (the driver's identity is core there), else what it offers. The
+// loader's own entry points are called directly: a layer loaded into the
+// process may export vkGetInstanceProcAddr under the same name.
 uint32_t InstanceApiVersion() {
-  const auto enumerate =
-      reinterpret_cast<PFN_vkEnumerateInstanceVersion>(vkGetInstanceProcAddr(VK_NULL_HANDLE, "vkEnumerateInstanceVersion"));
   uint32_t version = VK_API_VERSION_1_0;
-  if (enumerate == nullptr || enumerate(&version) != VK_SUCCESS) return VK_API_VERSION_1_0;
+  if (vkEnumerateInstanceVersion(&version) != VK_SUCCESS) return VK_API_VERSION_1_0;
   return std::min<uint32_t>(version, VK_API_VERSION_1_2);
 }
 
@@ -97,16 +97,13 @@ bool HasDeviceExtension(VkPhysicalDevice physicalDevice, const char* name) {
 
 // Whether the device limits loop passes, and its lanes per group. The
 // software device is known by its driver; where the driver cannot be asked
-// (a Vulkan 1.0 loader), a Mesa device of type CPU counts as it, with a whole
-// draw group of lanes.
-void DescribeLoopLimit(VkInstance instance, VkPhysicalDevice physicalDevice, const VkPhysicalDeviceProperties& properties,
-                       VulkanAdapter& out) {
+// (a device below Vulkan 1.1), a Mesa device of type CPU counts as it, with a
+// whole draw group of lanes.
+void DescribeLoopLimit(VkPhysicalDevice physicalDevice, const VkPhysicalDeviceProperties& properties, VulkanAdapter& out) {
   out.loopPassLimit = 0;
   out.lanesPerGroup = 1;
   const uint32_t version = std::min(InstanceApiVersion(), properties.apiVersion);
-  const auto properties2 =
-      reinterpret_cast<PFN_vkGetPhysicalDeviceProperties2>(vkGetInstanceProcAddr(instance, "vkGetPhysicalDeviceProperties2"));
-  if (version < VK_API_VERSION_1_1 || properties2 == nullptr) {
+  if (version < VK_API_VERSION_1_1) {
     if (properties.vendorID == VK_VENDOR_ID_MESA && properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU) {
       out.loopPassLimit = kSoftwareDeviceLoopPasses;
       out.lanesPerGroup = kDrawGroupSize;
@@ -119,7 +116,7 @@ void DescribeLoopLimit(VkInstance instance, VkPhysicalDevice physicalDevice, con
   if (knowsDriver) subgroup.pNext = &driver;
   auto all = VulkanInfo<VkPhysicalDeviceProperties2>(VK_STRUCTURE_TYPE_PHYSICAL_DEVICE_PROPERTIES_2);
   all.pNext = &subgroup;
-  properties2(physicalDevice, &all);
+  vkGetPhysicalDeviceProperties2(physicalDevice, &all);
   const bool software = knowsDriver ? driver.driverID == VK_DRIVER_ID_MESA_LLVMPIPE
                                     : properties.vendorID == VK_VENDOR_ID_MESA && properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU;
   if (!software) return;
@@ -174,7 +171,7 @@ bool SelectVulkanAdapter(VkInstance instance, VulkanAdapter& out) {
     out.memory = memory;
     out.description.dedicatedVideoMemory = deviceLocal;
     Utf8ToUtf16(properties.deviceName, VK_MAX_PHYSICAL_DEVICE_NAME_SIZE, out.description.description, kAdapterDescriptionLength);
-    DescribeLoopLimit(instance, devices[i], properties, out);
+    DescribeLoopLimit(devices[i], properties, out);
   }
   return choice.HasChoice();
 }
