@@ -10,7 +10,11 @@ namespace velmoor {
 constexpr int32_t WrapAdd(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b)); }
 constexpr int32_t WrapSub(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b)); }
 constexpr int32_t WrapMul(int32_t a, int32_t b) { return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b)); }
-// abs of the most negative value is itself, as on the GPU.
-constexpr int32_t WrapAbs(int32_t a) { return a < 0 ? WrapSub(0, a) : a; }
+// abs of the most negative value is itself, as on the GPU. Without a branch:
+// the command scan runs it on every line of a frame.
+constexpr int32_t WrapAbs(int32_t a) {
+  const uint32_t sign = static_cast<uint32_t>(a >> 31);
+  return static_cast<int32_t>((static_cast<uint32_t>(a) ^ sign) - sign);
+}
 
 }  // namespace velmoor

@@ -51,33 +51,28 @@ constexpr uint64_t RowColumnSection(uint64_t rows, uint64_t columns) { return ro
 constexpr uint64_t ShaderLoopPasses(const DrawCommand& c, uint32_t w, uint32_t h) {
   using namespace loop_pass_detail;
   const uint64_t idle = kIdleRectSection + kIdleDiscSection + kIdleLineSection;
-  switch (c.kind) {
-    case kDrawRect: {
-      const uint64_t rows = ClippedCount(c.y1, WrapAdd(c.y1, c.y2), h);
-      const uint64_t columns = ClippedCount(c.x1, WrapAdd(c.x1, c.x2), w);
-      return idle - kIdleRectSection + RowColumnSection(rows, columns);
-    }
-    case kDrawDisc: {
-      const uint64_t rows = ClippedCount(c.y1, WrapAdd(c.y1, c.x2), h);
-      const uint64_t columns = ClippedCount(c.x1, WrapAdd(c.x1, c.x2), w);
-      return idle - kIdleDiscSection + RowColumnSection(rows, columns);
-    }
-    case kDrawLine: {
-      const int32_t steps = std::max(WrapAbs(WrapSub(c.x2, c.x1)), WrapAbs(WrapSub(c.y2, c.y1)));
-      if (steps == std::numeric_limits<int32_t>::max()) return kUncountablePasses;
-      // steps is negative only when both distances are the most negative
-      // int: the loop ends at once. steps 0 draws one pixel with no loop.
-      const uint64_t points = steps > 0 ? uint64_t(steps) + 1 : 0;
-      const uint64_t side = 2 * uint64_t(std::max(0, c.width / 2)) + 1;
-      // Per point: the point's own pass, side + 1 passes of the row loop,
-      // each reaching the column loop (side + 1 passes, then 1 more).
-      const uint64_t perPoint = 1 + (side + 1) * (side + 1) + 1;
-      if (points != 0 && perPoint > (kUncountablePasses - idle) / points) return kUncountablePasses;
-      return idle + points * perPoint;
-    }
-    default:
-      return idle;
+  if (c.kind == kDrawRect || c.kind == kDrawDisc) {
+    // One path for both, so mixed lists do not mispredict between them: a
+    // disc's rows span its diameter, and both sections idle alike.
+    static_assert(kIdleRectSection == kIdleDiscSection);
+    const int32_t height = c.kind == kDrawRect ? c.y2 : c.x2;
+    const uint64_t rows = ClippedCount(c.y1, WrapAdd(c.y1, height), h);
+    const uint64_t columns = ClippedCount(c.x1, WrapAdd(c.x1, c.x2), w);
+    return idle - kIdleRectSection + RowColumnSection(rows, columns);
   }
+  if (c.kind != kDrawLine) return idle;
+  const int32_t steps = std::max(WrapAbs(WrapSub(c.x2, c.x1)), WrapAbs(WrapSub(c.y2, c.y1)));
+  if (steps == std::numeric_limits<int32_t>::max()) return kUncountablePasses;
+  // steps is negative only when both distances are the most negative int:
+  // the loop ends at once. steps 0 draws one pixel with no loop.
+  const uint64_t points = steps > 0 ? uint64_t(steps) + 1 : 0;
+  const uint64_t side = 2 * uint64_t(std::max(0, c.width / 2)) + 1;
+  // Per point: the point's own pass, side + 1 passes of the row loop, each
+  // reaching the column loop (side + 1 passes, then 1 more).
+  const uint64_t perPoint = 1 + (side + 1) * (side + 1) + 1;
+  // points < 2^31, so below 2^32 passes per point the product fits.
+  if (perPoint >> 32 != 0 && points != 0 && perPoint > (kUncountablePasses - idle) / points) return kUncountablePasses;
+  return idle + points * perPoint;
 }
 
 // The most passes one command may count so that no group of `lanes`
