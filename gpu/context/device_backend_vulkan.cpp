@@ -13,7 +13,6 @@
 #include "gpu/context/render_device_vulkan.h"
 #include "gpu/context/vulkan_device_vulkan.h"
 #include "gpu/render/command_shader.h"
-#include "gpu/render/shader_loop_passes.h"
 
 namespace velmoor {
 namespace {
@@ -123,7 +122,7 @@ RenderDevice* CreateRenderDevice() {
   std::unique_ptr<RenderDevice, RenderDeviceRelease> d(new RenderDevice);
   d->instance = renderInstance;
   if (!SelectVulkanAdapter(d->instance, d->adapter)) return nullptr;
-  if (d->adapter.loopPassLimit != 0) d->commandPassBudget = CommandPassBudget(d->adapter.loopPassLimit, d->adapter.lanesPerGroup);
+  d->loopLimit = {d->adapter.loopPassLimit, d->adapter.lanesPerGroup};
   d->device = CreateComputeDevice(d->adapter);
   if (d->device == VK_NULL_HANDLE) return nullptr;
   vkGetDeviceQueue(d->device, d->adapter.computeQueueFamily, 0, &d->queue);

@@ -51,9 +51,10 @@ struct RenderDevice {
   VkDescriptorSet clearSets[kMaxClearSlices] = {};
   VkDescriptorSet bandSets[kMaxDrawBands] = {};
   uint64_t maxViewBytes = 0;  // the device's storage range, in whole pixels
-  // Loop passes a command may count and still be drawn on this device
-  // (gpu/render/shader_loop_passes.h); larger ones are drawn on the CPU.
-  uint64_t commandPassBudget = kNoPassBudget;
+  // The device's loop limit (none on hardware) and the first commands of
+  // the current frame that it made the pass draw on the CPU.
+  LoopLimit loopLimit;
+  uint32_t withheldIndices[4096] = {};
 
   VulkanBuffer commandBuffer;
   VulkanBuffer pixelBuffer;

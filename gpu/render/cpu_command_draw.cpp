@@ -82,6 +82,28 @@ void DrawDisc(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h) {
   }
 }
 
+// trunc(d * at / steps) for at = 0, 1, ... as a running quotient, for an
+// axis whose products d * at never wrap (|d| <= steps, so at most one carry).
+class AxisWalk {
+ public:
+  AxisWalk(int32_t d, int32_t steps) : negative_(d < 0), magnitude_(d < 0 ? -int64_t{d} : d), steps_(steps) {}
+  int32_t Offset() const { return static_cast<int32_t>(negative_ ? -quotient_ : quotient_); }
+  void Next() {
+    remainder_ += magnitude_;
+    if (remainder_ >= steps_) {
+      remainder_ -= steps_;
+      ++quotient_;
+    }
+  }
+
+ private:
+  bool negative_;
+  int64_t magnitude_;
+  int64_t steps_;
+  int64_t quotient_ = 0;
+  int64_t remainder_ = 0;
+};
+
 void DrawLine(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h) {
   const int32_t dx = WrapSub(c.x2, c.x1);
   const int32_t dy = WrapSub(c.y2, c.y1);
@@ -91,16 +113,27 @@ void DrawLine(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h) {
     Fill(Clip({c.x1, c.y1, int64_t{c.x1} + 1, int64_t{c.y1} + 1}, w, h), surface, w, c.color);
     return;
   }
+  if (steps < 0) return;  // both distances the most negative int: no point at all
   // A stamp's offsets wrap only past +-2^31 - 2^30, far from any surface, so
   // its pixels on the surface are its exact box clipped.
   Box previous{0, 0, 0, 0};
-  for (int64_t at = 0; at <= steps; ++at) {
-    const int32_t x = WrapAdd(c.x1, WrapMul(dx, static_cast<int32_t>(at)) / steps);
-    const int32_t y = WrapAdd(c.y1, WrapMul(dy, static_cast<int32_t>(at)) / steps);
-    const Box stamp = Clip({x - radius, y - radius, x + radius + 1, y + radius + 1}, w, h);
-    FillDifference(stamp, previous, surface, w, c.color);
-    previous = stamp;
+  auto stamp = [&](int32_t x, int32_t y) {
+    const Box box = Clip({x - radius, y - radius, x + radius + 1, y + radius + 1}, w, h);
+    FillDifference(box, previous, surface, w, c.color);
+    previous = box;
+  };
+  auto neverWraps = [&](int32_t d) { return (d < 0 ? -int64_t{d} : int64_t{d}) * steps <= INT32_MAX; };
+  if (neverWraps(dx) && neverWraps(dy)) {
+    AxisWalk xWalk(dx, steps), yWalk(dy, steps);
+    for (int64_t at = 0; at <= steps; ++at) {
+      stamp(WrapAdd(c.x1, xWalk.Offset()), WrapAdd(c.y1, yWalk.Offset()));
+      xWalk.Next();
+      yWalk.Next();
+    }
+    return;
   }
+  for (int64_t at = 0; at <= steps; ++at)
+    stamp(WrapAdd(c.x1, WrapMul(dx, static_cast<int32_t>(at)) / steps), WrapAdd(c.y1, WrapMul(dy, static_cast<int32_t>(at)) / steps));
 }
 
 }  // namespace

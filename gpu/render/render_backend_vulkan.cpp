@@ -9,9 +9,10 @@
 // larger than that is drawn in bands of whole rows (gpu/render/band_plan.h),
 // one submission each, the commands moved into each band on the CPU.
 //
-// On a device that ends loops after a fixed number of passes, commands over
-// its pass budget are withheld from every band and drawn on the CPU into the
-// readback buffer after the last submission (gpu/render/withheld_commands.h).
+// On a device that ends loops after a fixed number of passes, the commands
+// that could be cut short are withheld from every band and drawn on the CPU
+// into the readback buffer after the last submission
+// (gpu/render/withheld_commands.h).
 #include "gpu/render/render_backend.h"
 
 #include <algorithm>
@@ -77,11 +78,10 @@ void WriteBandViews(RenderDevice& d, uint32_t width, uint32_t height, const Band
   d.bandViewsHeight = height;
 }
 
-// Withheld commands never move: the CPU draws them on the whole surface.
-bool EveryCommandFitsItsBands(const FrameParams& frame, const BandPlan& plan, uint64_t passBudget) {
+// Withheld commands (kind 0 in the upload) never move: the CPU draws them on the whole surface.
+bool EveryCommandFitsItsBands(const FrameParams& frame, const BandPlan& plan, const DrawCommand* uploaded) {
   for (uint32_t i = 0; i < frame.commandCount; ++i) {
-    if (frame.commands[i].kind != kDrawDisc) continue;  // only discs can fail to move
-    if (OverPassBudget(frame.commands[i], frame.width, frame.height, passBudget)) continue;
+    if (frame.commands[i].kind != kDrawDisc || uploaded[i].kind == 0) continue;  // only discs can fail to move
     DrawCommand moved;
     for (uint32_t band = 1; band < plan.count; ++band)
       if (!MoveCommandIntoBand(frame.commands[i], band * plan.rowsPerBand, frame.height, moved)) return false;
@@ -151,12 +151,13 @@ FrameOutcome RunFrame(RenderDevice& d, const FrameParams& frame, uint64_t& fence
   const uint32_t slices = DispatchSliceCount(pixelCount, kClearGroupSize);
   if (plan.count == 0 || plan.count > kMaxDrawBands || slices > kMaxClearSlices || surfaceBytes > d.pixelBytes)
     return FrameOutcome::kFailedBeforeSubmit;
+  auto* uploaded = static_cast<DrawCommand*>(d.commandBuffer.mapping);
+  const WithheldCommands withheld =
+      WithholdCommands(frame.commands, uploaded, frame.commandCount, frame.width, frame.height, d.loopLimit, d.withheldIndices);
   if (plan.count > 1) {
-    if (!EveryCommandFitsItsBands(frame, plan, d.commandPassBudget)) return FrameOutcome::kFailedBeforeSubmit;
+    if (!EveryCommandFitsItsBands(frame, plan, uploaded)) return FrameOutcome::kFailedBeforeSubmit;
     WriteBandViews(d, frame.width, frame.height, plan);
   }
-  auto* uploaded = static_cast<DrawCommand*>(d.commandBuffer.mapping);
-  const uint32_t withheld = WithholdOverBudget(frame.commands, uploaded, frame.commandCount, frame.width, frame.height, d.commandPassBudget);
 
   for (uint32_t slice = 0; slice < slices; ++slice)
     WriteConstants(d, slice, {DispatchSliceAt(pixelCount, kClearGroupSize, slice).count, 1, frame.commandCount, frame.background});
@@ -184,10 +185,8 @@ FrameOutcome RunFrame(RenderDevice& d, const FrameParams& frame, uint64_t& fence
 
   for (uint32_t band = 1; band < plan.count && outcome == FrameOutcome::kDone; ++band) {
     const uint32_t top = band * plan.rowsPerBand;
-    for (uint32_t i = 0; i < frame.commandCount; ++i) {
-      MoveCommandIntoBand(frame.commands[i], top, frame.height, uploaded[i]);
-      if (withheld != 0 && OverPassBudget(frame.commands[i], frame.width, frame.height, d.commandPassBudget)) uploaded[i].kind = 0;
-    }
+    for (uint32_t i = 0; i < frame.commandCount; ++i) MoveCommandIntoBand(frame.commands[i], top, frame.height, uploaded[i]);
+    WithholdAgain(withheld, frame.commands, uploaded, frame.commandCount, frame.width, frame.height, d.loopLimit);
     // A failure now comes after work was submitted, even though that work has finished.
     if (!BeginList(d)) return FrameOutcome::kFailedAfterSubmit;
     RecordDraw(d, band, frame.commandCount);
@@ -197,8 +196,8 @@ FrameOutcome RunFrame(RenderDevice& d, const FrameParams& frame, uint64_t& fence
   }
   if (outcome != FrameOutcome::kDone) return outcome;
   if (!InvalidateForHostReads(d.device, d.readbackBuffer)) return FrameOutcome::kFailedAfterSubmit;
-  if (withheld == 0) return FrameOutcome::kDone;
-  DrawWithheldCommands(frame.commands, frame.commandCount, frame.width, frame.height, d.commandPassBudget,
+  if (withheld.count == 0) return FrameOutcome::kDone;
+  DrawWithheldCommands(withheld, frame.commands, frame.commandCount, frame.width, frame.height, d.loopLimit,
                        static_cast<uint32_t*>(d.readbackBuffer.mapping));
   // Written back before the next frame's copy lands, where the memory is not coherent.
   return FlushHostWrites(d.device, d.readbackBuffer) ? FrameOutcome::kDone : FrameOutcome::kFailedAfterSubmit;

@@ -10,7 +10,7 @@
 // completely only while its group stays within that number. Every pass of a
 // group is one of the passes some lane would make alone, or one that every
 // lane alone makes too, so a group makes at most the sum of its commands'
-// counts: commands each within limit / lanes can never reach the limit.
+// counts.
 #pragma once
 
 #include <algorithm>
@@ -74,9 +74,5 @@ constexpr uint64_t ShaderLoopPasses(const DrawCommand& c, uint32_t w, uint32_t h
   if (perPoint >> 32 != 0 && points != 0 && perPoint > (kUncountablePasses - idle) / points) return kUncountablePasses;
   return idle + points * perPoint;
 }
-
-// The most passes one command may count so that no group of `lanes`
-// commands reaches `groupLimit`.
-constexpr uint64_t CommandPassBudget(uint64_t groupLimit, uint32_t lanes) { return groupLimit / std::max<uint32_t>(lanes, 1); }
 
 }  // namespace velmoor

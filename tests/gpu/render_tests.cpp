@@ -163,38 +163,62 @@ TEST(GpuRender, ConcurrentRendersEachGetTheirWholeSurface) {
   for (int t = 0; t < kThreads; ++t) EXPECT_EQ(good[t], kRenders) << "thread " << t;
 }
 
-// The software Vulkan device ends each lane group's shader invocation after
-// 65,535 loop passes; commands over 65,535 / lanes passes are drawn on the
-// CPU instead. Around that budget (8,191 passes with 8 lanes), a command
-// just below it, in a full group of lanes that run one after another, and
-// one just above it, among small commands, are all drawn completely.
-TEST(GpuRender, CommandsAroundTheSoftwareDevicePassBudget) {
-  const uint64_t budget = CommandPassBudget(65535, 8);
-  // Ids 0-7 share a group: rectangles, discs and lines just below the
-  // budget, their shapes staggered so the group's loops add up.
-  const std::vector<VelmoorDrawCommand> below{
+// Eight large commands in one lane group, their loops running one after
+// another (rectangles, discs, lines) and their shapes staggered so the
+// group's passes add up, yet within 65,535 together: drawn completely on
+// every device, on the GPU even where loops are limited.
+TEST(GpuRender, AFullLaneGroupOfLargeCommandsDrawsCompletely) {
+  const std::vector<VelmoorDrawCommand> commands{
       Rect(0, 200, 1019, 8, 0x010101),    Rect(0, 210, 508, 16, 0x020202),      Rect(510, 210, 253, 32, 0x030303),
-      Disc(770, 210, 88, 0x040404),       Disc(870, 210, 60, 0x050505),         Line(0, 300, 1000, 300, 0, 0x060606),
+      Disc(770, 210, 88, 0x040404),       Disc(870, 210, 80, 0x050505),         Line(0, 300, 1000, 300, 0, 0x060606),
       Line(10, 310, 89, 310, 9, 0x070707), Line(200, 330, 215, 330, 20, 0x080808),
   };
-  const std::vector<VelmoorDrawCommand> above{
-      Rect(0, 400, 126, 64, 0x110000),   Disc(130, 400, 90, 0x120000),          Line(230, 410, 310, 410, 9, 0x130000),
-      Rect(900, 400, 5000, 70, 0x140000),  // clipped to 124 columns, still over
-  };
-  const std::vector<VelmoorDrawCommand> clippedBelow{Rect(-1000, 480, 1100, 60, 0x210000)};  // 100 columns on the surface
-  std::vector<VelmoorDrawCommand> commands = below;
-  for (size_t group = 0; group < above.size(); ++group) {
-    commands.push_back(above[group]);  // each over-budget command in a group of small ones
-    for (int32_t i = 0; i < 7; ++i) commands.push_back(Rect(8 * i, 600 + 10 * static_cast<int32_t>(group), 5, 5, 0x303030));
-  }
-  commands.insert(commands.end(), clippedBelow.begin(), clippedBelow.end());
-  for (const VelmoorDrawCommand& c : below) ASSERT_LE(ShaderLoopPasses(c, 1024, 1024), budget) << c.x1 << ", " << c.y1;
-  for (const VelmoorDrawCommand& c : clippedBelow) ASSERT_LE(ShaderLoopPasses(c, 1024, 1024), budget);
-  for (const VelmoorDrawCommand& c : above) ASSERT_GT(ShaderLoopPasses(c, 1024, 1024), budget) << c.x1 << ", " << c.y1;
-
+  uint64_t passes = 0;
+  for (const VelmoorDrawCommand& c : commands) passes += ShaderLoopPasses(c, 1024, 1024);
+  ASSERT_LE(passes, 65535u);
+  ASSERT_GT(passes, 60000u);
   std::vector<uint32_t> pixels;
   ASSERT_EQ(RenderOnGpu(commands, 1024, 1024, 0x0A0A0A, pixels), VELMOOR_OK);
   EXPECT_TRUE(SameImage(pixels, ShaderReferenceImage(commands, 1024, 1024, 0x0A0A0A), 1024));
+}
+
+// The software Vulkan device ends each lane group's shader invocation after
+// 65,535 loop passes; commands that could reach that are drawn on the CPU.
+// Commands of exactly 65,535 passes stay on the GPU there, one more goes to
+// the CPU, and so does one that would bring its workgroup's largest eight
+// over the limit: each is drawn completely.
+TEST(GpuRender, CommandsAtTheSoftwareDeviceLoopLimit) {
+  if (OnTheSoftwareDeviceUnderWine()) GTEST_SKIP() << kWineLoopLimitSkipReason;
+  struct Case {
+    const char* what;
+    uint32_t width, height;
+    std::vector<VelmoorDrawCommand> commands;
+    uint64_t passesOfFirst;  // on its own
+  };
+  std::vector<VelmoorDrawCommand> withSmall{Rect(0, 0, 8189, 8, 0x100000)};
+  for (int32_t i = 0; i < 7; ++i) withSmall.push_back(Rect(8 * i, 10, 5, 5, 0x200000));
+  std::vector<VelmoorDrawCommand> apart(65, VelmoorDrawCommand{});
+  apart[0] = Rect(0, 0, 9998, 4, 0x300000);
+  apart[64] = Rect(0, 5, 9998, 4, 0x400000);
+  const Case cases[] = {
+      {"rectangle of 8 x 8,189", 8192, 16, {Rect(0, 0, 8189, 8, 0x110000)}, 65535},
+      {"rectangle of 9 x 7,279", 8192, 16, {Rect(0, 0, 7279, 9, 0x120000)}, 65536},
+      {"disc clipped to 8 rows of 8,189", 8192, 8, {Disc(0, -4090, 8189, 0x130000)}, 65535},
+      {"disc clipped to 8 rows of 8,190", 8192, 8, {Disc(0, -4090, 8190, 0x140000)}, 65543},
+      {"line of 10,921 points", 16384, 4, {Line(0, 1, 10920, 1, 0, 0x150000)}, 65533},
+      {"line of 10,922 points", 16384, 4, {Line(0, 1, 10921, 1, 0, 0x160000)}, 65539},
+      {"thick line of 3,640 points", 4096, 8, {Line(1, 2, 3640, 2, 3, 0x170000)}, 65527},
+      {"thick line of 3,641 points", 4096, 8, {Line(1, 2, 3641, 2, 3, 0x180000)}, 65545},
+      {"at the limit among small commands", 8192, 16, withSmall, 65535},
+      {"two of 40,007 in one workgroup", 10000, 10, {Rect(0, 0, 9998, 4, 0x190000), Rect(0, 5, 9998, 4, 0x1A0000)}, 40007},
+      {"two of 40,007 in two workgroups", 10000, 10, apart, 40007},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(ShaderLoopPasses(c.commands[0], c.width, c.height), c.passesOfFirst) << c.what;
+    std::vector<uint32_t> pixels;
+    ASSERT_EQ(RenderOnGpu(c.commands, c.width, c.height, 0x0C0C0C, pixels), VELMOOR_OK) << c.what;
+    EXPECT_TRUE(SameImage(pixels, ShaderReferenceImage(c.commands, c.width, c.height, 0x0C0C0C), c.width)) << c.what;
+  }
 }
 
 TEST(GpuRender, LargeCommandsDrawEveryPixel) {

@@ -118,13 +118,6 @@ TEST(ShaderLoopPasses, EqualsTheLoopsWalkedPassByPass) {
   }
 }
 
-TEST(ShaderLoopPasses, BudgetKeepsAFullGroupWithinTheLimit) {
-  EXPECT_EQ(CommandPassBudget(65535, 8), 8191u);
-  EXPECT_EQ(CommandPassBudget(65535, 4), 16383u);
-  EXPECT_EQ(CommandPassBudget(65535, 1), 65535u);
-  EXPECT_EQ(CommandPassBudget(65535, 0), 65535u);
-}
-
 std::vector<uint32_t> OracleImage(const VelmoorDrawCommand& c, uint32_t w, uint32_t h) {
   std::vector<uint32_t> image(size_t{w} * h, kSentinel);
   ForEachShaderPixel(c, w, h, [&](int32_t x, int32_t y) { image[size_t(y) * w + x] = c.color; });
@@ -185,32 +178,88 @@ TEST(CpuCommandDraw, StampsTooLargeForTheOracleCoverTheSurface) {
   EXPECT_EQ(CpuImage(Line(INT_MAX - 5, 3, INT_MAX, 4, INT_MAX, 7), kW, kH), std::vector<uint32_t>(kW * kH, kSentinel));
 }
 
-TEST(WithheldCommands, OnlyCommandsOverTheBudgetLeaveTheGpuAndAreDrawnOnTheCpu) {
-  constexpr uint32_t kW = 64, kH = 48;
-  const std::vector<VelmoorDrawCommand> commands{Rect(0, 0, 10, 10, 1),  Rect(0, 20, 60, 20, 2), Disc(30, 0, 15, 3),
-                                                 Line(0, 45, 63, 45, 1, 4), Line(50, 5, 60, 15, 0, 5), {7, 0, 0, 64, 48, 6, 0}};
-  const uint64_t budget = 200;  // over: the 60 x 20 rectangle, the disc and the long line
-  const std::vector<bool> over{false, true, true, true, false, false};
-  for (size_t i = 0; i < commands.size(); ++i) ASSERT_EQ(ShaderLoopPasses(commands[i], kW, kH) > budget, over[i]) << i;
+constexpr LoopLimit kEightLanes{65535, 8};
 
-  std::vector<VelmoorDrawCommand> uploaded = commands;
-  const std::vector<VelmoorDrawCommand> before = commands;
-  EXPECT_EQ(WithholdOverBudget(commands.data(), uploaded.data(), 6, kW, kH, budget), 3u);
-  for (size_t i = 0; i < commands.size(); ++i) {
-    EXPECT_EQ(uploaded[i].kind, over[i] ? 0 : commands[i].kind) << i;
-    EXPECT_EQ(uploaded[i].color, commands[i].color) << i;
-    EXPECT_EQ(std::memcmp(&commands[i], &before[i], sizeof(VelmoorDrawCommand)), 0) << i;
+// Rectangles of one row counting `passes` (10 to 16,393) on a 16384 x 16384 surface.
+VelmoorDrawCommand RowOfPasses(uint64_t passes) { return Rect(0, 0, static_cast<int32_t>(passes) - 9, 1, 1); }
+
+TEST(WithheldCommands, AWorkgroupKeepsWhatItsLargestLanesCanRunWithinTheLimit) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<uint32_t, VelmoorDrawCommand>> placed;  // the rest of the 64 are 1 x 1 rectangles (10 passes)
+    LoopLimit limit;
+    uint64_t withheld;
+  };
+  const VelmoorDrawCommand over = Rect(0, 0, 256, 256, 1);  // 66,055 passes alone
+  const VelmoorDrawCommand large = Rect(0, 0, 9998, 4, 1);  // 40,007
+  std::vector<std::pair<uint32_t, VelmoorDrawCommand>> eightFull, nineOver;
+  for (uint32_t i = 0; i < 8; ++i) eightFull.emplace_back(10 + i, RowOfPasses(8191));
+  for (uint32_t i = 0; i < 9; ++i) nineOver.emplace_back(20 + i, RowOfPasses(8192));
+  const Case cases[] = {
+      {"only small commands", {}, kEightLanes, 0},
+      {"eight lanes of 8,191: 65,528 at most", eightFull, kEightLanes, 0},
+      {"nine of 8,192: two must go", nineOver, kEightLanes, uint64_t{3} << 20},
+      {"nine of 8,192 with four lanes", nineOver, {65535, 4}, 0},
+      {"one over the limit alone", {{5, over}}, kEightLanes, uint64_t{1} << 5},
+      {"two large ones: the first of equals goes", {{40, large}, {3, large}}, kEightLanes, uint64_t{1} << 3},
+      {"two large ones, a lane each", {{40, large}, {3, large}}, {65535, 1}, 0},
+      {"the larger of two goes", {{3, large}, {63, RowOfPasses(16393)}, {40, Rect(0, 0, 9999, 4, 1)}}, kEightLanes, uint64_t{1} << 40},
+      {"no limit", {{5, over}, {6, over}}, {0, 8}, 0},
+  };
+  for (const Case& c : cases) {
+    std::vector<VelmoorDrawCommand> group(64, Rect(0, 0, 1, 1, 1));
+    for (const auto& [at, command] : c.placed) group[at] = command;
+    EXPECT_EQ(WithheldInWorkgroup(group.data(), 64, 16384, 16384, c.limit), c.withheld) << c.what;
   }
-  uploaded = commands;
-  EXPECT_EQ(WithholdOverBudget(commands.data(), uploaded.data(), 6, kW, kH, kNoPassBudget), 0u);
-  EXPECT_EQ(std::memcmp(uploaded.data(), commands.data(), sizeof(VelmoorDrawCommand) * commands.size()), 0);
+  // A workgroup cut short by the end of the list.
+  const std::vector<VelmoorDrawCommand> tail{large, Rect(0, 0, 1, 1, 1), large};
+  EXPECT_EQ(WithheldInWorkgroup(tail.data(), 3, 16384, 16384, kEightLanes), 1u);
+}
 
-  std::vector<uint32_t> surface(kW * kH, kSentinel);
-  DrawWithheldCommands(commands.data(), 6, kW, kH, budget, surface.data());
-  std::vector<uint32_t> expected(kW * kH, kSentinel);
-  for (size_t i = 0; i < commands.size(); ++i)
-    if (over[i]) ForEachShaderPixel(commands[i], kW, kH, [&](int32_t x, int32_t y) { expected[size_t(y) * kW + x] = commands[i].color; });
-  EXPECT_TRUE(SameImage(surface, expected, kW));
+TEST(WithheldCommands, LeaveTheGpuByWorkgroupAndAreDrawnOnTheCpu) {
+  constexpr uint32_t kW = 300, kH = 300;
+  // Workgroup 0 holds two commands of 40,407 passes (one must go), workgroup
+  // 1 one of them, workgroup 2 one over the limit alone.
+  std::vector<VelmoorDrawCommand> commands(130, Rect(290, 290, 1, 1, 9));
+  commands[3] = Rect(0, 0, 200, 200, 1);
+  commands[40] = Disc(50, 50, 200, 2);
+  commands[70] = Line(0, 250, 299, 250, 9, 3);  // 300 points of 9 x 9: 30,607 passes
+  commands[129] = Rect(10, 10, 256, 256, 4);
+  const std::vector<uint32_t> expectedIndices{3, 129};
+  ASSERT_EQ(ShaderLoopPasses(commands[3], kW, kH), 40407u);
+  ASSERT_EQ(ShaderLoopPasses(commands[40], kW, kH), 40407u);
+
+  // With room for every index, for one, and for none: the same commands leave the GPU and are drawn.
+  for (const size_t room : {size_t{8}, size_t{1}, size_t{0}}) {
+    std::vector<uint32_t> storage(room);
+    std::vector<VelmoorDrawCommand> uploaded = commands;
+    const std::vector<VelmoorDrawCommand> before = commands;
+    const WithheldCommands withheld = WithholdCommands(commands.data(), uploaded.data(), 130, kW, kH, kEightLanes, storage);
+    EXPECT_EQ(withheld.count, 2u) << room;
+    EXPECT_EQ(withheld.Listed(), room >= 2) << room;
+    if (withheld.Listed()) EXPECT_EQ(std::vector<uint32_t>(withheld.indices.begin(), withheld.indices.end()), expectedIndices);
+    for (size_t i = 0; i < commands.size(); ++i) {
+      const bool gone = i == 3 || i == 129;
+      EXPECT_EQ(uploaded[i].kind, gone ? 0 : commands[i].kind) << i << ", room " << room;
+      EXPECT_EQ(uploaded[i].color, commands[i].color) << i;
+      EXPECT_EQ(std::memcmp(&commands[i], &before[i], sizeof(VelmoorDrawCommand)), 0) << i;
+    }
+    std::vector<VelmoorDrawCommand> rewritten = commands;  // as a band's moved copy would be
+    WithholdAgain(withheld, commands.data(), rewritten.data(), 130, kW, kH, kEightLanes);
+    EXPECT_EQ(std::memcmp(rewritten.data(), uploaded.data(), sizeof(VelmoorDrawCommand) * commands.size()), 0) << room;
+
+    std::vector<uint32_t> surface(kW * kH, kSentinel);
+    DrawWithheldCommands(withheld, commands.data(), 130, kW, kH, kEightLanes, surface.data());
+    std::vector<uint32_t> expected(kW * kH, kSentinel);
+    for (const uint32_t i : expectedIndices)
+      ForEachShaderPixel(commands[i], kW, kH, [&](int32_t x, int32_t y) { expected[size_t(y) * kW + x] = commands[i].color; });
+    EXPECT_TRUE(SameImage(surface, expected, kW)) << room;
+  }
+
+  std::vector<uint32_t> storage(8);
+  std::vector<VelmoorDrawCommand> uploaded = commands;
+  EXPECT_EQ(WithholdCommands(commands.data(), uploaded.data(), 130, kW, kH, {0, 8}, storage).count, 0u);
+  EXPECT_EQ(std::memcmp(uploaded.data(), commands.data(), sizeof(VelmoorDrawCommand) * commands.size()), 0);
 }
 
 }  // namespace
