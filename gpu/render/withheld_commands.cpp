@@ -28,10 +28,11 @@ void ForEachWithheld(const DrawCommand* commands, uint32_t count, uint32_t w, ui
 uint64_t WithheldInWorkgroup(const DrawCommand* group, uint32_t size, uint32_t w, uint32_t h, const LoopLimit& limit) {
   if (limit.passes == 0) return 0;
   // Counts over the limit are withheld whatever they are: capping them keeps the sums small.
+  const uint64_t over = limit.passes + 1;
   uint64_t passes[kDrawGroupSize];
   uint64_t total = 0;
   for (uint32_t j = 0; j < size; ++j) {
-    passes[j] = std::min(ShaderLoopPasses(group[j], w, h), limit.passes + 1);
+    passes[j] = std::min(ShaderLoopPasses(group[j], w, h), over);
     total += passes[j];
   }
   if (total <= limit.passes) return 0;  // the common case: no group can reach the limit

@@ -19,7 +19,7 @@
 namespace velmoor {
 
 struct LoopLimit {
-  uint64_t passes = 0;  // per lane group; 0 for a device without a limit
+  uint64_t passes = 0;  // per lane group, at most 2^32; 0 for a device without a limit
   uint32_t lanes = 1;   // invocations in a lane group
 };
 
