@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "gpu/context/device_backend.h"
+#include "gpu/render/withheld_commands.h"
 
 namespace velmoor {
 
@@ -18,6 +19,7 @@ struct RenderContext {
   bool pixelsInCopySource = false; // the pixel buffer was left in the copy-source state
   void* commandMapping = nullptr;  // persistent CPU mapping of the command buffer
   void* readbackMapping = nullptr; // persistent CPU mapping of the readback buffer
+  uint32_t withheldIndices[kListedWithheldCommands] = {};  // commands of the current render kept off the GPU
 };
 
 // Built on first call (thread-safe); released at library unload.

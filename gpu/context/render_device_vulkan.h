@@ -54,7 +54,6 @@ struct RenderDevice {
   // The device's loop limit (none on hardware) and the first commands of
   // the current frame that it made the pass draw on the CPU.
   LoopLimit loopLimit;
-  uint32_t withheldIndices[4096] = {};
 
   VulkanBuffer commandBuffer;
   VulkanBuffer pixelBuffer;

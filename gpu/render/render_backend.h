@@ -8,6 +8,7 @@
 
 #include "common/draw_command.h"
 #include "gpu/context/device_backend.h"
+#include "gpu/render/withheld_commands.h"
 
 namespace velmoor {
 
@@ -24,8 +25,13 @@ bool CreatePixelBuffers(RenderDevice& device, uint64_t bytes, void** readbackMap
 // Unmaps and releases the pixel and readback buffers, if there are any.
 void ReleasePixelBuffers(RenderDevice& device) noexcept;
 
+// The loop-pass limit of the device's lane groups; passes 0 where there is none.
+LoopLimit DeviceLoopLimit(const RenderDevice& device) noexcept;
+
 struct FrameParams {
   const DrawCommand* commands;  // the commandCount commands already copied into the command mapping
+  const WithheldCommands* withheld;  // those kept off the GPU (kind 0 in the mapping), drawn on the CPU afterwards
+  LoopLimit loopLimit;               // the rule they were chosen by
   uint32_t width;
   uint32_t height;
   uint32_t commandCount;

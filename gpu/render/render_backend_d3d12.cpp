@@ -86,6 +86,11 @@ void ReleasePixelBuffers(RenderDevice& render) noexcept {
   render.readbackBuffer.Reset();
 }
 
+// Direct3D 12 devices are taken to end no loop early, so nothing is
+// withheld. (The software device under Wine does end loops early, and there
+// very large commands stay cut short.)
+LoopLimit DeviceLoopLimit(const RenderDevice&) noexcept { return {}; }
+
 FrameOutcome RunFrame(RenderDevice& render, const FrameParams& frame, uint64_t& fenceValue) {
   if (FAILED(render.allocator->Reset())) return FrameOutcome::kFailedBeforeSubmit;
   ID3D12GraphicsCommandList* list = render.commandList.Get();

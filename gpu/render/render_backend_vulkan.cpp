@@ -9,10 +9,9 @@
 // larger than that is drawn in bands of whole rows (gpu/render/band_plan.h),
 // one submission each, the commands moved into each band on the CPU.
 //
-// On a device that ends loops after a fixed number of passes, the commands
-// that could be cut short are withheld from every band and drawn on the CPU
-// into the readback buffer after the last submission
-// (gpu/render/withheld_commands.h).
+// Commands the render keeps off the GPU (gpu/render/withheld_commands.h:
+// those a device that ends loops after a fixed number of passes could cut
+// short) keep kind 0 in every band's moved copy too.
 #include "gpu/render/render_backend.h"
 
 #include <algorithm>
@@ -106,6 +105,8 @@ void RecordCopyOut(RenderDevice& d, uint64_t bytes) {
 
 }  // namespace
 
+LoopLimit DeviceLoopLimit(const RenderDevice& d) noexcept { return d.loopLimit; }
+
 bool CreateCommandBuffer(RenderDevice& d, uint64_t bytes, void** mapping) {
   *mapping = nullptr;
   if (!CreateVulkanBuffer(d.device, d.adapter.memory, bytes, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT, MemoryUse::kUpload, d.commandBuffer))
@@ -152,8 +153,6 @@ FrameOutcome RunFrame(RenderDevice& d, const FrameParams& frame, uint64_t& fence
   if (plan.count == 0 || plan.count > kMaxDrawBands || slices > kMaxClearSlices || surfaceBytes > d.pixelBytes)
     return FrameOutcome::kFailedBeforeSubmit;
   auto* uploaded = static_cast<DrawCommand*>(d.commandBuffer.mapping);
-  const WithheldCommands withheld =
-      WithholdCommands(frame.commands, uploaded, frame.commandCount, frame.width, frame.height, d.loopLimit, d.withheldIndices);
   if (plan.count > 1) {
     if (!EveryCommandFitsItsBands(frame, plan, uploaded)) return FrameOutcome::kFailedBeforeSubmit;
     WriteBandViews(d, frame.width, frame.height, plan);
@@ -186,7 +185,7 @@ FrameOutcome RunFrame(RenderDevice& d, const FrameParams& frame, uint64_t& fence
   for (uint32_t band = 1; band < plan.count && outcome == FrameOutcome::kDone; ++band) {
     const uint32_t top = band * plan.rowsPerBand;
     for (uint32_t i = 0; i < frame.commandCount; ++i) MoveCommandIntoBand(frame.commands[i], top, frame.height, uploaded[i]);
-    WithholdAgain(withheld, frame.commands, uploaded, frame.commandCount, frame.width, frame.height, d.loopLimit);
+    WithholdAgain(*frame.withheld, frame.commands, uploaded, frame.commandCount, frame.width, frame.height, frame.loopLimit);
     // A failure now comes after work was submitted, even though that work has finished.
     if (!BeginList(d)) return FrameOutcome::kFailedAfterSubmit;
     RecordDraw(d, band, frame.commandCount);
@@ -195,12 +194,7 @@ FrameOutcome RunFrame(RenderDevice& d, const FrameParams& frame, uint64_t& fence
     if (outcome == FrameOutcome::kFailedBeforeSubmit) outcome = FrameOutcome::kFailedAfterSubmit;
   }
   if (outcome != FrameOutcome::kDone) return outcome;
-  if (!InvalidateForHostReads(d.device, d.readbackBuffer)) return FrameOutcome::kFailedAfterSubmit;
-  if (withheld.count == 0) return FrameOutcome::kDone;
-  DrawWithheldCommands(withheld, frame.commands, frame.commandCount, frame.width, frame.height, d.loopLimit,
-                       static_cast<uint32_t*>(d.readbackBuffer.mapping));
-  // Written back before the next frame's copy lands, where the memory is not coherent.
-  return FlushHostWrites(d.device, d.readbackBuffer) ? FrameOutcome::kDone : FrameOutcome::kFailedAfterSubmit;
+  return InvalidateForHostReads(d.device, d.readbackBuffer) ? FrameOutcome::kDone : FrameOutcome::kFailedAfterSubmit;
 }
 
 }  // namespace velmoor

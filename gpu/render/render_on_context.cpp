@@ -1,10 +1,12 @@
 #include "gpu/render/render_on_context.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "common/pixel_buffer.h"
 #include "common/result.h"
 #include "gpu/render/render_backend.h"
+#include "gpu/render/shader_loop_passes.h"
 
 namespace velmoor {
 
@@ -33,6 +35,8 @@ uint32_t RenderOnContext(RenderContext& context, const DrawCommand* commands, ui
   if (commands == nullptr || commandCount == 0 || pixels == nullptr || width == 0 || height == 0 || width > kMaxGpuSurfaceDimension ||
       height > kMaxGpuSurfaceDimension || commandCount > kMaxCommandCount)
     return kInvalidArgument;
+  // The shader would never finish such a line and the GPU would hang.
+  if (std::any_of(commands, commands + commandCount, ShaderLoopNeverEnds)) return kInvalidArgument;
 
   const uint64_t commandBytes = uint64_t{commandCount} * sizeof(DrawCommand);
   const uint64_t pixelBytes = uint64_t{width} * height * 4;
@@ -43,7 +47,14 @@ uint32_t RenderOnContext(RenderContext& context, const DrawCommand* commands, ui
   if (!EnsureBuffers(context, commandBytes, pixelBytes)) return kGpuFailure;
 
   std::memcpy(context.commandMapping, commands, commandBytes);
-  const FrameParams frame{commands, width, height, commandCount, MaskColor(background), context.pixelCapacity, context.pixelsInCopySource};
+  // Commands a device that ends loops early could cut short are kept off the
+  // GPU and drawn on the CPU afterwards; the GPU sets no order between
+  // commands, so that is one of its own results.
+  const LoopLimit limit = DeviceLoopLimit(*context.device);
+  const WithheldCommands withheld = WithholdCommands(commands, static_cast<DrawCommand*>(context.commandMapping), commandCount, width,
+                                                     height, limit, context.withheldIndices);
+  const FrameParams frame{commands, &withheld, limit, width, height, commandCount, MaskColor(background), context.pixelCapacity,
+                          context.pixelsInCopySource};
   switch (RunFrame(*context.device, frame, context.fenceValue)) {
     case FrameOutcome::kDone:
       break;
@@ -57,6 +68,7 @@ uint32_t RenderOnContext(RenderContext& context, const DrawCommand* commands, ui
       return kGpuFailure;
   }
   std::memcpy(pixels, context.readbackMapping, pixelBytes);
+  DrawWithheldCommands(withheld, commands, commandCount, width, height, limit, pixels);
   context.pixelsInCopySource = true;
   return kOk;
 }

@@ -11,12 +11,16 @@
 // largest commands are withheld until that holds: as few as can be.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
 #include "common/draw_command.h"
 
 namespace velmoor {
+
+// How many withheld indices a frame remembers; beyond them the rule is applied again.
+inline constexpr size_t kListedWithheldCommands = 4096;
 
 struct LoopLimit {
   uint64_t passes = 0;  // per lane group, at most 2^32; 0 for a device without a limit

@@ -44,6 +44,21 @@ TEST(GpuRender, RefusedArgumentsWriteNothing) {
   }
 }
 
+// A line whose steps are the largest int would keep the shader's loop going
+// forever, and the GPU with it: such a command is refused like an argument.
+TEST(GpuRender, LineTheShaderCouldNeverFinishIsRefused) {
+  const VelmoorDrawCommand endless[] = {Line(0, 5, INT_MAX, 9, 1, kBlue), Line(-1, INT_MIN, 3, -1, 3, kBlue)};
+  for (const VelmoorDrawCommand& line : endless) {
+    const std::vector<VelmoorDrawCommand> commands{Rect(0, 0, 2, 2, kBlue), line};
+    std::vector<uint32_t> pixels(16, kSentinel);
+    EXPECT_EQ(VelmoorGpu_RenderCommands(commands.data(), 2, 4, 4, 0, pixels.data(), 1 << 20), VELMOOR_INVALID_ARGUMENT);
+    EXPECT_EQ(pixels, std::vector<uint32_t>(16, kSentinel));
+  }
+  // The most negative distance gives negative steps: the loop ends at once and the render goes ahead.
+  std::vector<uint32_t> pixels;
+  EXPECT_EQ(RenderOnGpu({Line(INT_MIN, 0, 0, INT_MIN, 1, kBlue)}, 4, 4, 0, pixels), VELMOOR_OK);
+}
+
 TEST(GpuRender, LargestDimensionsPassTheChecks) {
   for (const auto& [width, height] : {std::pair<uint32_t, uint32_t>{16384, 1}, {1, 16384}}) {
     const std::vector<VelmoorDrawCommand> commands{Rect(1, 1, 16381, 16381, kBlue), Rect(0, 0, 1, 1, 0x00FF00)};

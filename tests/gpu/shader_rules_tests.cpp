@@ -204,6 +204,7 @@ TEST(WithheldCommands, AWorkgroupKeepsWhatItsLargestLanesCanRunWithinTheLimit) {
       {"two large ones: the first of equals goes", {{40, large}, {3, large}}, kEightLanes, uint64_t{1} << 3},
       {"two large ones, a lane each", {{40, large}, {3, large}}, {65535, 1}, 0},
       {"the larger of two goes", {{3, large}, {63, RowOfPasses(16393)}, {40, Rect(0, 0, 9999, 4, 1)}}, kEightLanes, uint64_t{1} << 40},
+      {"a line whose loop never ends", {{7, Line(0, 0, INT_MAX, 3, 1, 1)}}, kEightLanes, uint64_t{1} << 7},
       {"no limit", {{5, over}, {6, over}}, {0, 8}, 0},
   };
   for (const Case& c : cases) {
