@@ -44,13 +44,8 @@ bool CreatePipelines(RenderDevice& d) {
 
   d.bindingLayout = CreateShaderBindingLayout(d.device);
   if (d.bindingLayout == VK_NULL_HANDLE) return false;
-  auto layout = VulkanInfo<VkPipelineLayoutCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO);
-  layout.setLayoutCount = 1;
-  layout.pSetLayouts = &d.bindingLayout;
-  if (vkCreatePipelineLayout(d.device, &layout, nullptr, &d.pipelineLayout) != VK_SUCCESS) {
-    d.pipelineLayout = VK_NULL_HANDLE;
-    return false;
-  }
+  d.pipelineLayout = CreatePipelineLayout(d.device, d.bindingLayout);
+  if (d.pipelineLayout == VK_NULL_HANDLE) return false;
 
   ShaderModules modules{d.device};
   modules.clear = CreateShaderModule(d.device, clearCode);
@@ -61,15 +56,8 @@ bool CreatePipelines(RenderDevice& d) {
   d.drawPipeline = CreateComputePipeline(d.device, d.pipelineLayout, modules.draw, kDrawEntryPoint);
   if (d.drawPipeline == VK_NULL_HANDLE) return false;
 
-  auto list = VulkanInfo<VkCommandBufferAllocateInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO);
-  list.commandPool = d.commandPool;
-  list.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-  list.commandBufferCount = 1;
-  if (vkAllocateCommandBuffers(d.device, &list, &d.commandList) != VK_SUCCESS) {
-    d.commandList = VK_NULL_HANDLE;
-    return false;
-  }
-  return true;
+  d.commandList = AllocateCommandList(d.device, d.commandPool);
+  return d.commandList != VK_NULL_HANDLE;
 }
 
 // The constants regions and descriptor sets; the buffer bindings follow when the buffers are made.
@@ -127,17 +115,10 @@ RenderDevice* CreateRenderDevice() {
   if (d->device == VK_NULL_HANDLE) return nullptr;
   vkGetDeviceQueue(d->device, d->adapter.computeQueueFamily, 0, &d->queue);
 
-  auto pool = VulkanInfo<VkCommandPoolCreateInfo>(VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO);
-  pool.queueFamilyIndex = d->adapter.computeQueueFamily;
-  if (vkCreateCommandPool(d->device, &pool, nullptr, &d->commandPool) != VK_SUCCESS) {
-    d->commandPool = VK_NULL_HANDLE;
-    return nullptr;
-  }
-  auto fence = VulkanInfo<VkFenceCreateInfo>(VK_STRUCTURE_TYPE_FENCE_CREATE_INFO);
-  if (vkCreateFence(d->device, &fence, nullptr, &d->fence) != VK_SUCCESS) {
-    d->fence = VK_NULL_HANDLE;
-    return nullptr;
-  }
+  d->commandPool = CreateCommandPool(d->device, d->adapter.computeQueueFamily);
+  if (d->commandPool == VK_NULL_HANDLE) return nullptr;
+  d->fence = CreateFence(d->device);
+  if (d->fence == VK_NULL_HANDLE) return nullptr;
   if (!CreatePipelines(*d) || !CreateBindings(*d)) return nullptr;
   return d.release();
 }

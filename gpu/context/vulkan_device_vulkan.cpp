@@ -280,6 +280,53 @@ void WriteBufferBinding(VkDevice device, VkDescriptorSet set, uint32_t binding, 
   vkUpdateDescriptorSets(device, 1, &write, 0, nullptr);
 }
 
+VkCommandPool CreateCommandPool(VkDevice device, uint32_t queueFamily) {
+  auto info = VulkanInfo<VkCommandPoolCreateInfo>(VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO);
+  info.queueFamilyIndex = queueFamily;
+  VkCommandPool pool = VK_NULL_HANDLE;
+  if (vkCreateCommandPool(device, &info, nullptr, &pool) != VK_SUCCESS) return VK_NULL_HANDLE;
+  return pool;
+}
+
+VkCommandBuffer AllocateCommandList(VkDevice device, VkCommandPool pool) {
+  auto info = VulkanInfo<VkCommandBufferAllocateInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO);
+  info.commandPool = pool;
+  info.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
+  info.commandBufferCount = 1;
+  VkCommandBuffer list = VK_NULL_HANDLE;
+  if (vkAllocateCommandBuffers(device, &info, &list) != VK_SUCCESS) return VK_NULL_HANDLE;
+  return list;
+}
+
+VkFence CreateFence(VkDevice device) {
+  const auto info = VulkanInfo<VkFenceCreateInfo>(VK_STRUCTURE_TYPE_FENCE_CREATE_INFO);
+  VkFence fence = VK_NULL_HANDLE;
+  if (vkCreateFence(device, &info, nullptr, &fence) != VK_SUCCESS) return VK_NULL_HANDLE;
+  return fence;
+}
+
+VkPipelineLayout CreatePipelineLayout(VkDevice device, VkDescriptorSetLayout setLayout) {
+  auto info = VulkanInfo<VkPipelineLayoutCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO);
+  info.setLayoutCount = 1;
+  info.pSetLayouts = &setLayout;
+  VkPipelineLayout layout = VK_NULL_HANDLE;
+  if (vkCreatePipelineLayout(device, &info, nullptr, &layout) != VK_SUCCESS) return VK_NULL_HANDLE;
+  return layout;
+}
+
+void RecordBufferBarrier(VkCommandBuffer list, VkBuffer buffer, VkAccessFlags srcAccess, VkAccessFlags dstAccess,
+                         VkPipelineStageFlags srcStage, VkPipelineStageFlags dstStage) {
+  auto barrier = VulkanInfo<VkBufferMemoryBarrier>(VK_STRUCTURE_TYPE_BUFFER_MEMORY_BARRIER);
+  barrier.srcAccessMask = srcAccess;
+  barrier.dstAccessMask = dstAccess;
+  barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+  barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
+  barrier.buffer = buffer;
+  barrier.offset = 0;
+  barrier.size = VK_WHOLE_SIZE;
+  vkCmdPipelineBarrier(list, srcStage, dstStage, 0, 0, nullptr, 1, &barrier, 0, nullptr);
+}
+
 VkShaderModule CreateShaderModule(VkDevice device, std::span<const uint32_t> spirv) {
   auto info = VulkanInfo<VkShaderModuleCreateInfo>(VK_STRUCTURE_TYPE_SHADER_MODULE_CREATE_INFO);
   info.codeSize = spirv.size_bytes();

@@ -87,6 +87,18 @@ VkDescriptorPool CreateShaderBindingPool(VkDevice device, uint32_t sets);
 // Points one binding of a set at a range of a buffer.
 void WriteBufferBinding(VkDevice device, VkDescriptorSet set, uint32_t binding, VkBuffer buffer, uint64_t offset, uint64_t range);
 
+// A command pool of the queue family, a primary command buffer from it, a
+// fence (unsignalled), a pipeline layout of one set of `setLayout`: each
+// null on failure.
+VkCommandPool CreateCommandPool(VkDevice device, uint32_t queueFamily);
+VkCommandBuffer AllocateCommandList(VkDevice device, VkCommandPool pool);
+VkFence CreateFence(VkDevice device);
+VkPipelineLayout CreatePipelineLayout(VkDevice device, VkDescriptorSetLayout setLayout);
+
+// Records a barrier over the whole of `buffer`.
+void RecordBufferBarrier(VkCommandBuffer list, VkBuffer buffer, VkAccessFlags srcAccess, VkAccessFlags dstAccess,
+                         VkPipelineStageFlags srcStage, VkPipelineStageFlags dstStage);
+
 // A shader module of the SPIR-V words, or null.
 VkShaderModule CreateShaderModule(VkDevice device, std::span<const uint32_t> spirv);
 

@@ -30,19 +30,6 @@ void WriteConstants(RenderDevice& d, uint32_t region, const FrameConstants& cons
   *reinterpret_cast<FrameConstants*>(base + ConstantRegionOffset(d, region)) = constants;
 }
 
-void BufferBarrier(VkCommandBuffer list, VkBuffer buffer, VkAccessFlags srcAccess, VkAccessFlags dstAccess, VkPipelineStageFlags srcStage,
-                   VkPipelineStageFlags dstStage) {
-  auto barrier = VulkanInfo<VkBufferMemoryBarrier>(VK_STRUCTURE_TYPE_BUFFER_MEMORY_BARRIER);
-  barrier.srcAccessMask = srcAccess;
-  barrier.dstAccessMask = dstAccess;
-  barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-  barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-  barrier.buffer = buffer;
-  barrier.offset = 0;
-  barrier.size = VK_WHOLE_SIZE;
-  vkCmdPipelineBarrier(list, srcStage, dstStage, 0, 0, nullptr, 1, &barrier, 0, nullptr);
-}
-
 bool BeginList(RenderDevice& d) {
   if (vkResetCommandPool(d.device, d.commandPool, 0) != VK_SUCCESS) return false;
   auto begin = VulkanInfo<VkCommandBufferBeginInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO);
@@ -95,12 +82,12 @@ void RecordDraw(RenderDevice& d, uint32_t band, uint32_t commandCount) {
 }
 
 void RecordCopyOut(RenderDevice& d, uint64_t bytes) {
-  BufferBarrier(d.commandList, d.pixelBuffer.buffer, VK_ACCESS_SHADER_WRITE_BIT, VK_ACCESS_TRANSFER_READ_BIT,
-                VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT);
+  RecordBufferBarrier(d.commandList, d.pixelBuffer.buffer, VK_ACCESS_SHADER_WRITE_BIT, VK_ACCESS_TRANSFER_READ_BIT,
+                      VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT);
   const VkBufferCopy region{0, 0, bytes};
   vkCmdCopyBuffer(d.commandList, d.pixelBuffer.buffer, d.readbackBuffer.buffer, 1, &region);
-  BufferBarrier(d.commandList, d.readbackBuffer.buffer, VK_ACCESS_TRANSFER_WRITE_BIT, VK_ACCESS_HOST_READ_BIT,
-                VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT);
+  RecordBufferBarrier(d.commandList, d.readbackBuffer.buffer, VK_ACCESS_TRANSFER_WRITE_BIT, VK_ACCESS_HOST_READ_BIT,
+                      VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT);
 }
 
 }  // namespace
@@ -167,16 +154,17 @@ FrameOutcome RunFrame(RenderDevice& d, const FrameParams& frame, uint64_t& fence
 
   if (!BeginList(d)) return FrameOutcome::kFailedBeforeSubmit;
   if (frame.pixelsInCopySource)
-    BufferBarrier(d.commandList, d.pixelBuffer.buffer, VK_ACCESS_TRANSFER_READ_BIT, VK_ACCESS_SHADER_WRITE_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT,
-                  VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT);
+    RecordBufferBarrier(d.commandList, d.pixelBuffer.buffer, VK_ACCESS_TRANSFER_READ_BIT, VK_ACCESS_SHADER_WRITE_BIT,
+                        VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT);
   vkCmdBindPipeline(d.commandList, VK_PIPELINE_BIND_POINT_COMPUTE, d.clearPipeline);
   for (uint32_t slice = 0; slice < slices; ++slice) {
     vkCmdBindDescriptorSets(d.commandList, VK_PIPELINE_BIND_POINT_COMPUTE, d.pipelineLayout, 0, 1, &d.clearSets[slice], 0, nullptr);
     vkCmdDispatch(d.commandList, DispatchSliceAt(pixelCount, kClearGroupSize, slice).groups, 1, 1);
   }
   // The draw pass sees the whole cleared surface, in this submission and the later bands'.
-  BufferBarrier(d.commandList, d.pixelBuffer.buffer, VK_ACCESS_SHADER_WRITE_BIT, VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_SHADER_WRITE_BIT,
-                VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT);
+  RecordBufferBarrier(d.commandList, d.pixelBuffer.buffer, VK_ACCESS_SHADER_WRITE_BIT,
+                      VK_ACCESS_SHADER_READ_BIT | VK_ACCESS_SHADER_WRITE_BIT, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT,
+                      VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT);
   RecordDraw(d, 0, frame.commandCount);
   if (plan.count == 1) RecordCopyOut(d, surfaceBytes);
   ++fenceValue;

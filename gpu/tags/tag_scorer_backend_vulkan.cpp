@@ -72,18 +72,6 @@ struct ScorerObjects {
   }
 };
 
-void BufferBarrier(VkCommandBuffer list, VkBuffer buffer, VkAccessFlags srcAccess, VkAccessFlags dstAccess, VkPipelineStageFlags srcStage,
-                   VkPipelineStageFlags dstStage) {
-  auto barrier = VulkanInfo<VkBufferMemoryBarrier>(VK_STRUCTURE_TYPE_BUFFER_MEMORY_BARRIER);
-  barrier.srcAccessMask = srcAccess;
-  barrier.dstAccessMask = dstAccess;
-  barrier.srcQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-  barrier.dstQueueFamilyIndex = VK_QUEUE_FAMILY_IGNORED;
-  barrier.buffer = buffer;
-  barrier.size = VK_WHOLE_SIZE;
-  vkCmdPipelineBarrier(list, srcStage, dstStage, 0, 0, nullptr, 1, &barrier, 0, nullptr);
-}
-
 }  // namespace
 
 uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, uint32_t* scores) {
@@ -96,12 +84,8 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   if (o.device == VK_NULL_HANDLE) return kGpuFailure;
   VkQueue queue = VK_NULL_HANDLE;
   vkGetDeviceQueue(o.device, adapter.computeQueueFamily, 0, &queue);
-  auto pool = VulkanInfo<VkCommandPoolCreateInfo>(VK_STRUCTURE_TYPE_COMMAND_POOL_CREATE_INFO);
-  pool.queueFamilyIndex = adapter.computeQueueFamily;
-  if (vkCreateCommandPool(o.device, &pool, nullptr, &o.commandPool) != VK_SUCCESS) {
-    o.commandPool = VK_NULL_HANDLE;
-    return kGpuFailure;
-  }
+  o.commandPool = CreateCommandPool(o.device, adapter.computeQueueFamily);
+  if (o.commandPool == VK_NULL_HANDLE) return kGpuFailure;
 
   std::vector<uint32_t> code;
   if (!CompileHlslCompute(kTagShader, kTagEntryPoint, code)) return kGpuFailure;
@@ -109,13 +93,8 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   if (o.shader == VK_NULL_HANDLE) return kGpuFailure;
   o.bindingLayout = CreateShaderBindingLayout(o.device);
   if (o.bindingLayout == VK_NULL_HANDLE) return kGpuFailure;
-  auto layout = VulkanInfo<VkPipelineLayoutCreateInfo>(VK_STRUCTURE_TYPE_PIPELINE_LAYOUT_CREATE_INFO);
-  layout.setLayoutCount = 1;
-  layout.pSetLayouts = &o.bindingLayout;
-  if (vkCreatePipelineLayout(o.device, &layout, nullptr, &o.pipelineLayout) != VK_SUCCESS) {
-    o.pipelineLayout = VK_NULL_HANDLE;
-    return kGpuFailure;
-  }
+  o.pipelineLayout = CreatePipelineLayout(o.device, o.bindingLayout);
+  if (o.pipelineLayout == VK_NULL_HANDLE) return kGpuFailure;
   o.pipeline = CreateComputePipeline(o.device, o.pipelineLayout, o.shader, kTagEntryPoint);
   if (o.pipeline == VK_NULL_HANDLE) return kGpuFailure;
 
@@ -154,14 +133,8 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
     WriteBufferBinding(o.device, sets[slice], 2, o.constants.buffer, constantStride * slice, sizeof(QueryConstants));
   }
 
-  auto list = VulkanInfo<VkCommandBufferAllocateInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_ALLOCATE_INFO);
-  list.commandPool = o.commandPool;
-  list.level = VK_COMMAND_BUFFER_LEVEL_PRIMARY;
-  list.commandBufferCount = 1;
-  if (vkAllocateCommandBuffers(o.device, &list, &o.commandList) != VK_SUCCESS) {
-    o.commandList = VK_NULL_HANDLE;
-    return kGpuFailure;
-  }
+  o.commandList = AllocateCommandList(o.device, o.commandPool);
+  if (o.commandList == VK_NULL_HANDLE) return kGpuFailure;
   auto begin = VulkanInfo<VkCommandBufferBeginInfo>(VK_STRUCTURE_TYPE_COMMAND_BUFFER_BEGIN_INFO);
   begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
   if (vkBeginCommandBuffer(o.commandList, &begin) != VK_SUCCESS) return kGpuFailure;
@@ -170,20 +143,17 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
     vkCmdBindDescriptorSets(o.commandList, VK_PIPELINE_BIND_POINT_COMPUTE, o.pipelineLayout, 0, 1, &sets[slice], 0, nullptr);
     vkCmdDispatch(o.commandList, DispatchSliceAt(count, kTagGroupSize, slice).groups, 1, 1);
   }
-  BufferBarrier(o.commandList, o.scores.buffer, VK_ACCESS_SHADER_WRITE_BIT, VK_ACCESS_TRANSFER_READ_BIT, VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT,
-                VK_PIPELINE_STAGE_TRANSFER_BIT);
+  RecordBufferBarrier(o.commandList, o.scores.buffer, VK_ACCESS_SHADER_WRITE_BIT, VK_ACCESS_TRANSFER_READ_BIT,
+                      VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT);
   const VkBufferCopy region{0, 0, scoreBytes};
   vkCmdCopyBuffer(o.commandList, o.scores.buffer, o.readback.buffer, 1, &region);
-  BufferBarrier(o.commandList, o.readback.buffer, VK_ACCESS_TRANSFER_WRITE_BIT, VK_ACCESS_HOST_READ_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT,
-                VK_PIPELINE_STAGE_HOST_BIT);
+  RecordBufferBarrier(o.commandList, o.readback.buffer, VK_ACCESS_TRANSFER_WRITE_BIT, VK_ACCESS_HOST_READ_BIT,
+                      VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT);
   if (vkEndCommandBuffer(o.commandList) != VK_SUCCESS) return kGpuFailure;
 
   // Vulkan signals the fence as part of the submission, so it exists first.
-  auto fence = VulkanInfo<VkFenceCreateInfo>(VK_STRUCTURE_TYPE_FENCE_CREATE_INFO);
-  if (vkCreateFence(o.device, &fence, nullptr, &o.fence) != VK_SUCCESS) {
-    o.fence = VK_NULL_HANDLE;
-    return kGpuFailure;
-  }
+  o.fence = CreateFence(o.device);
+  if (o.fence == VK_NULL_HANDLE) return kGpuFailure;
   auto submit = VulkanInfo<VkSubmitInfo>(VK_STRUCTURE_TYPE_SUBMIT_INFO);
   submit.commandBufferCount = 1;
   submit.pCommandBuffers = &o.commandList;
