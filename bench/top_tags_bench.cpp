@@ -91,11 +91,13 @@ void BM_TopTags(benchmark::State& state) {
   }
 }
 
-// The steps of the export, timed one by one.
-void BM_TopTagsPhases(benchmark::State& state) {
+// Reads the index, scores it with score(masks, scores) (an error text, or
+// null on success) and selects, timing the three steps one by one.
+template <typename Score>
+void TimePhases(benchmark::State& state, Score score) {
   const auto path = g_files.Get(static_cast<uint64_t>(state.range(0)));
   const auto k = static_cast<uint32_t>(state.range(1));
-  double read = 0, score = 0, select = 0;
+  double read = 0, scoring = 0, select = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();
     WorkingArray<uint64_t> masks;
@@ -105,42 +107,34 @@ void BM_TopTagsPhases(benchmark::State& state) {
       return;
     }
     const auto t1 = Clock::now();
-    const uint32_t result = VelmoorGpu_ScoreTags(masks.data(), static_cast<uint32_t>(masks.size()), kQuery, scores.data(), kBudget);
-    if (result != VELMOOR_OK) {
-      state.SkipWithError(result == VELMOOR_NO_ADAPTER ? "no GPU adapter" : "ScoreTags failed");
+    if (const char* error = score(masks, scores)) {
+      state.SkipWithError(error);
       return;
     }
     const auto t2 = Clock::now();
     SelectTopTags({scores.data(), scores.size()}, k, best);
     const auto t3 = Clock::now();
     benchmark::DoNotOptimize(best.data());
-    read += Seconds(t0, t1), score += Seconds(t1, t2), select += Seconds(t2, t3);
+    read += Seconds(t0, t1), scoring += Seconds(t1, t2), select += Seconds(t2, t3);
   }
-  SetPhaseCounters(state, read, score, select);
+  SetPhaseCounters(state, read, scoring, select);
+}
+
+// The steps of the export, timed one by one.
+void BM_TopTagsPhases(benchmark::State& state) {
+  TimePhases(state, [](const WorkingArray<uint64_t>& masks, WorkingArray<uint32_t>& scores) -> const char* {
+    const uint32_t result = VelmoorGpu_ScoreTags(masks.data(), static_cast<uint32_t>(masks.size()), kQuery, scores.data(), kBudget);
+    if (result == VELMOOR_OK) return nullptr;
+    return result == VELMOOR_NO_ADAPTER ? "no GPU adapter" : "ScoreTags failed";
+  });
 }
 
 // The same answer with no GPU: read, popcount on one thread, select.
 void BM_CpuScan(benchmark::State& state) {
-  const auto path = g_files.Get(static_cast<uint64_t>(state.range(0)));
-  const auto k = static_cast<uint32_t>(state.range(1));
-  double read = 0, score = 0, select = 0;
-  for (auto _ : state) {
-    const auto t0 = Clock::now();
-    WorkingArray<uint64_t> masks;
-    WorkingArray<uint32_t> scores, best;
-    if (ReadTagMasks(path.c_str(), masks) != 0 || !scores.Allocate(masks.size(), true)) {
-      state.SkipWithError("cannot read the index");
-      return;
-    }
-    const auto t1 = Clock::now();
+  TimePhases(state, [](const WorkingArray<uint64_t>& masks, WorkingArray<uint32_t>& scores) -> const char* {
     for (size_t i = 0; i < masks.size(); ++i) scores[i] = static_cast<uint32_t>(std::popcount(masks[i] & kQuery));
-    const auto t2 = Clock::now();
-    SelectTopTags({scores.data(), scores.size()}, k, best);
-    const auto t3 = Clock::now();
-    benchmark::DoNotOptimize(best.data());
-    read += Seconds(t0, t1), score += Seconds(t1, t2), select += Seconds(t2, t3);
-  }
-  SetPhaseCounters(state, read, score, select);
+    return nullptr;
+  });
 }
 
 void Sizes(benchmark::internal::Benchmark* b) {
