@@ -1,25 +1,27 @@
 #include "tests/support/allocation_counter.h"
 
-#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
-std::atomic<size_t> g_allocations{0};
-std::atomic<bool> g_failing{false};
+// Per thread: a test measures what its own calls allocate, and the worker
+// threads of a GPU driver (which may use this operator new too) neither
+// count nor fail.
+thread_local size_t t_allocations = 0;
+thread_local bool t_failing = false;
 
 void* CountedAllocate(size_t size) {
-  g_allocations.fetch_add(1, std::memory_order_relaxed);
-  if (g_failing.load(std::memory_order_relaxed)) throw std::bad_alloc();
+  ++t_allocations;
+  if (t_failing) throw std::bad_alloc();
   if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
   throw std::bad_alloc();
 }
 }  // namespace
 
 namespace velmoor::test {
-size_t AllocationCount() { return g_allocations.load(std::memory_order_relaxed); }
-AllocationFailureScope::AllocationFailureScope() { g_failing.store(true, std::memory_order_relaxed); }
-AllocationFailureScope::~AllocationFailureScope() { g_failing.store(false, std::memory_order_relaxed); }
+size_t AllocationCount() { return t_allocations; }
+AllocationFailureScope::AllocationFailureScope() { t_failing = true; }
+AllocationFailureScope::~AllocationFailureScope() { t_failing = false; }
 }  // namespace velmoor::test
 
 void* operator new(size_t size) { return CountedAllocate(size); }

@@ -1,15 +1,16 @@
-// Counts calls of the replaced global operator new in this test binary. The
-// library code under test must be linked into the binary (its OBJECT
-// library), since a DLL keeps its own operator new.
+// Counts the calling thread's calls of the replaced global operator new in
+// this test binary. The library code under test must be linked into the
+// binary (its OBJECT library), since a DLL keeps its own operator new.
 #pragma once
 
 #include <cstddef>
 
 namespace velmoor::test {
 
+// Allocations made so far on the calling thread.
 size_t AllocationCount();
 
-// Allocations made while it is alive.
+// Allocations the calling thread made while it is alive.
 class AllocationScope {
  public:
   AllocationScope() : start_(AllocationCount()) {}
@@ -19,7 +20,7 @@ class AllocationScope {
   size_t start_;
 };
 
-// While it is alive every operator new of this binary fails: the throwing
+// While it is alive every operator new of this binary on the calling thread fails: the throwing
 // forms throw std::bad_alloc, the nothrow forms return null. Keep it around
 // the one call under test; the test framework allocates too.
 class AllocationFailureScope {
