@@ -30,8 +30,7 @@ LoopLimit DeviceLoopLimit(const RenderDevice& device) noexcept;
 
 struct FrameParams {
   const DrawCommand* commands;  // the commandCount commands already copied into the command mapping
-  const WithheldCommands* withheld;  // those kept off the GPU (kind 0 in the mapping), drawn on the CPU afterwards
-  LoopLimit loopLimit;               // the rule they were chosen by
+  const WithheldCommands* withheld;  // those kept off the GPU (kind 0 in the mapping) by DeviceLoopLimit, drawn on the CPU afterwards
   uint32_t width;
   uint32_t height;
   uint32_t commandCount;

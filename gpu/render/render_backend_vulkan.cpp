@@ -173,7 +173,7 @@ FrameOutcome RunFrame(RenderDevice& d, const FrameParams& frame, uint64_t& fence
   for (uint32_t band = 1; band < plan.count && outcome == FrameOutcome::kDone; ++band) {
     const uint32_t top = band * plan.rowsPerBand;
     for (uint32_t i = 0; i < frame.commandCount; ++i) MoveCommandIntoBand(frame.commands[i], top, frame.height, uploaded[i]);
-    WithholdAgain(*frame.withheld, frame.commands, uploaded, frame.commandCount, frame.width, frame.height, frame.loopLimit);
+    WithholdAgain(*frame.withheld, frame.commands, uploaded, frame.commandCount, frame.width, frame.height, d.loopLimit);
     // A failure now comes after work was submitted, even though that work has finished.
     if (!BeginList(d)) return FrameOutcome::kFailedAfterSubmit;
     RecordDraw(d, band, frame.commandCount);

@@ -53,7 +53,7 @@ uint32_t RenderOnContext(RenderContext& context, const DrawCommand* commands, ui
   const LoopLimit limit = DeviceLoopLimit(*context.device);
   const WithheldCommands withheld = WithholdCommands(commands, static_cast<DrawCommand*>(context.commandMapping), commandCount, width,
                                                      height, limit, context.withheldIndices);
-  const FrameParams frame{commands, &withheld, limit, width, height, commandCount, MaskColor(background), context.pixelCapacity,
+  const FrameParams frame{commands, &withheld, width, height, commandCount, MaskColor(background), context.pixelCapacity,
                           context.pixelsInCopySource};
   switch (RunFrame(*context.device, frame, context.fenceValue)) {
     case FrameOutcome::kDone:
