@@ -1,0 +1,50 @@
+# The doc folder Debian policy asks of every package: /usr/share/doc/<package>
+# with the machine-readable copyright file and the Debian changelog. Both are
+# written at configure time from LICENSE and from CHANGELOG.md's entry for
+# this version; they are installed only with their package's component
+# (EXCLUDE_FROM_ALL), so a plain install and the archives never hold them.
+set(debian_docs ${PROJECT_BINARY_DIR}/package/debian)
+
+# copyright: LICENSE as the Expat licence paragraph (blank lines become " .").
+file(STRINGS ${PROJECT_SOURCE_DIR}/LICENSE license_lines)
+list(FILTER license_lines EXCLUDE REGEX "^(MIT License|Copyright .*)$")
+set(VELMOOR_DEBIAN_LICENSE_TEXT "")
+set(started FALSE)
+foreach(line IN LISTS license_lines)
+  if(line STREQUAL "")
+    if(started)
+      string(APPEND VELMOOR_DEBIAN_LICENSE_TEXT " .\n")
+    endif()
+  else()
+    set(started TRUE)
+    string(APPEND VELMOOR_DEBIAN_LICENSE_TEXT " ${line}\n")
+  endif()
+endforeach()
+string(REGEX REPLACE "^Copyright (\\([cC]\\) )?" "" VELMOOR_DEBIAN_COPYRIGHT_HOLDERS "${VELMOOR_COPYRIGHT}")
+configure_file(${PROJECT_SOURCE_DIR}/cmake/templates/debian-copyright.in ${debian_docs}/copyright @ONLY)
+
+# changelog.gz: one entry for this version, dated as CHANGELOG.md dates it.
+file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md release_heading REGEX "^## \\[${PROJECT_VERSION}\\] - [0-9]+-[0-9]+-[0-9]+$")
+if(release_heading MATCHES "([0-9]+-[0-9]+-[0-9]+)$")
+  set(release_date ${CMAKE_MATCH_1})
+else()
+  message(WARNING "CHANGELOG.md has no entry \"## [${PROJECT_VERSION}] - YYYY-MM-DD\"; the Debian changelog is dated today")
+  string(TIMESTAMP release_date "%Y-%m-%d" UTC)
+endif()
+find_program(VELMOOR_DATE date)
+find_program(VELMOOR_GZIP gzip)
+if(VELMOOR_DATE AND VELMOOR_GZIP)
+  execute_process(COMMAND ${VELMOOR_DATE} -u -R -d "${release_date} 12:00:00" OUTPUT_VARIABLE VELMOOR_DEBIAN_CHANGELOG_DATE
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/templates/debian-changelog.in ${debian_docs}/changelog @ONLY)
+  # -n: no name or time stamp in the gzip header, so the file depends only on its text.
+  execute_process(COMMAND ${VELMOOR_GZIP} -9 -n -c ${debian_docs}/changelog OUTPUT_FILE ${debian_docs}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+endif()
+
+# velmoor_debian_docs(<package> <component>)
+function(velmoor_debian_docs package component)
+  install(FILES ${debian_docs}/copyright ${debian_docs}/changelog.gz
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
+    COMPONENT ${component}
+    EXCLUDE_FROM_ALL)
+endfunction()
