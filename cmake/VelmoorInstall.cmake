@@ -5,10 +5,20 @@
 #   bin/                     velmoor-tags and velmoor-gallery
 #   lib/cmake/Velmoor/       the CMake package: Velmoor::Raster, Velmoor::Gpu
 #   lib/pkgconfig/           velmoor-raster.pc, velmoor-gpu.pc
+#   share/man/man1/          the tools' manual pages (not on Windows)
 #   share/doc/velmoor/       LICENSE, README.md, CHANGELOG.md
 # Components: runtime (the libraries), development (headers, import
 # libraries, CMake and pkg-config files), tools, docs.
 include(CMakePackageConfigHelpers)
+
+# velmoor_gzip(<in> <out>): writes <out> as <in> compressed at configure time
+# (again whenever <in> changes), with no name or time stamp in the header so
+# it depends only on the text.
+find_program(VELMOOR_GZIP gzip)
+function(velmoor_gzip in out)
+  set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${in})
+  execute_process(COMMAND ${VELMOOR_GZIP} -9 -n -c ${in} OUTPUT_FILE ${out} COMMAND_ERROR_IS_FATAL ANY)
+endfunction()
 
 set(VELMOOR_INSTALL_CMAKEDIR ${CMAKE_INSTALL_LIBDIR}/cmake/Velmoor)
 set(VELMOOR_INSTALL_DOCDIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/velmoor)
@@ -48,8 +58,7 @@ install(FILES ${PROJECT_BINARY_DIR}/package/VelmoorConfig.cmake ${PROJECT_BINARY
 # Installed into a folder the loader and compilers search anyway (a system
 # prefix such as /usr), files name their folders as they are; anywhere else
 # they name them relative to themselves, so the installed tree may be moved.
-list(FIND CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES ${CMAKE_INSTALL_FULL_LIBDIR} implicit_libdir_index)
-if(implicit_libdir_index EQUAL -1)
+if(NOT CMAKE_INSTALL_FULL_LIBDIR IN_LIST CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES AND NOT CMAKE_INSTALL_FULL_LIBDIR IN_LIST CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES)
   set(system_prefix FALSE)
 else()
   set(system_prefix TRUE)
@@ -85,6 +94,12 @@ if(VELMOOR_BUILD_EXAMPLES)
     set_target_properties(${tools} PROPERTIES INSTALL_RPATH "$ORIGIN/${libdir_from_bindir}")
   endif()
   install(TARGETS ${tools} RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR} COMPONENT tools)
+  if(UNIX AND VELMOOR_GZIP)
+    foreach(tool IN LISTS tools)
+      velmoor_gzip(${PROJECT_SOURCE_DIR}/docs/man/${tool}.1 ${PROJECT_BINARY_DIR}/package/${tool}.1.gz)
+      install(FILES ${PROJECT_BINARY_DIR}/package/${tool}.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT tools)
+    endforeach()
+  endif()
 endif()
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md

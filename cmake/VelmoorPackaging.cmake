@@ -61,20 +61,25 @@ velmoor-raster and velmoor-gpu.")
 set(CPACK_DEBIAN_TOOLS_PACKAGE_NAME velmoor-tools)
 set(CPACK_DEBIAN_TOOLS_PACKAGE_SECTION graphics)
 set(CPACK_COMPONENT_TOOLS_DEPENDS runtime)
-# dpkg-shlibdeps finds the libraries of the runtime package in its staging folder.
-set(CPACK_DEBIAN_TOOLS_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ../runtime/${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR})
-set(CPACK_COMPONENT_TOOLS_DESCRIPTION "tools for the Velmoor drawing and GPU compute libraries
- - velmoor-tags writes tag index files from text, prints them and queries
-   them on the GPU;
- - velmoor-gallery renders every scene and renderer of the libraries into
-   a PNG contact sheet.")
+# dpkg-shlibdeps, run in each package's staging folder, finds the libraries
+# the tools need in the runtime package's (the tools depend on that package).
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ../runtime${CMAKE_INSTALL_FULL_LIBDIR})
+set(CPACK_COMPONENT_TOOLS_DESCRIPTION "tools of the Velmoor drawing and GPU compute libraries
+Velmoor gives a host program fast 2-D drawing and GPU compute through two
+shared libraries, VelmoorRaster and VelmoorGpu. This package holds:
+ - velmoor-tags, which writes tag index files from text, prints them and
+   queries them on the GPU;
+ - velmoor-gallery, which renders every scene and renderer of the
+   libraries into a PNG contact sheet.
+")
 
 if(NOT WIN32)
-  include(VelmoorDebianDocs)
+  include(VelmoorDebianFiles)
   foreach(component runtime development tools)
     string(TOUPPER ${component} upper)
     velmoor_debian_docs(${CPACK_DEBIAN_${upper}_PACKAGE_NAME} ${component})
   endforeach()
+  velmoor_debian_library_package(${deb_runtime} runtime)
 endif()
 
 include(CPack)

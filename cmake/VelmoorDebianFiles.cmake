@@ -1,7 +1,9 @@
-# The doc folder Debian policy asks of every package: /usr/share/doc/<package>
-# with the machine-readable copyright file and the Debian changelog. Both are
-# written at configure time from LICENSE and from CHANGELOG.md's entry for
-# this version; they are installed only with their package's component
+# The files Debian asks of the packages beyond the installed tree:
+# - every package's doc folder, /usr/share/doc/<package>, with the
+#   machine-readable copyright file and the Debian changelog, written at
+#   configure time from LICENSE and from CHANGELOG.md's entry for this version;
+# - the library package's ldconfig trigger and its lintian overrides.
+# The files inside the tree are installed only with their package's component
 # (EXCLUDE_FROM_ALL), so a plain install and the archives never hold them.
 set(debian_docs ${PROJECT_BINARY_DIR}/package/debian)
 
@@ -24,6 +26,7 @@ string(REGEX REPLACE "^Copyright (\\([cC]\\) )?" "" VELMOOR_DEBIAN_COPYRIGHT_HOL
 configure_file(${PROJECT_SOURCE_DIR}/cmake/templates/debian-copyright.in ${debian_docs}/copyright @ONLY)
 
 # changelog.gz: one entry for this version, dated as CHANGELOG.md dates it.
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md release_heading REGEX "^## \\[${PROJECT_VERSION}\\] - [0-9]+-[0-9]+-[0-9]+$")
 if(release_heading MATCHES "([0-9]+-[0-9]+-[0-9]+)$")
   set(release_date ${CMAKE_MATCH_1})
@@ -32,19 +35,32 @@ else()
   string(TIMESTAMP release_date "%Y-%m-%d" UTC)
 endif()
 find_program(VELMOOR_DATE date)
-find_program(VELMOOR_GZIP gzip)
 if(VELMOOR_DATE AND VELMOOR_GZIP)
   execute_process(COMMAND ${VELMOOR_DATE} -u -R -d "${release_date} 12:00:00" OUTPUT_VARIABLE VELMOOR_DEBIAN_CHANGELOG_DATE
                   OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/templates/debian-changelog.in ${debian_docs}/changelog @ONLY)
-  # -n: no name or time stamp in the gzip header, so the file depends only on its text.
-  execute_process(COMMAND ${VELMOOR_GZIP} -9 -n -c ${debian_docs}/changelog OUTPUT_FILE ${debian_docs}/changelog.gz COMMAND_ERROR_IS_FATAL ANY)
+  velmoor_gzip(${debian_docs}/changelog ${debian_docs}/changelog.gz)
 endif()
 
 # velmoor_debian_docs(<package> <component>)
 function(velmoor_debian_docs package component)
   install(FILES ${debian_docs}/copyright ${debian_docs}/changelog.gz
     DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
+    COMPONENT ${component}
+    EXCLUDE_FROM_ALL)
+endfunction()
+
+# velmoor_debian_library_package(<package> <component>): the ldconfig trigger
+# (a control file) and the lintian overrides of the package holding the
+# shared libraries.
+function(velmoor_debian_library_package package component)
+  file(WRITE ${debian_docs}/${package}/triggers "activate-noawait ldconfig\n")
+  string(TOUPPER ${component} upper)
+  set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_EXTRA ${debian_docs}/${package}/triggers PARENT_SCOPE)
+  set(VELMOOR_DEBIAN_PACKAGE ${package})
+  configure_file(${PROJECT_SOURCE_DIR}/cmake/templates/debian-lintian-overrides.in ${debian_docs}/${package}/${package} @ONLY)
+  install(FILES ${debian_docs}/${package}/${package}
+    DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides
     COMPONENT ${component}
     EXCLUDE_FROM_ALL)
 endfunction()
