@@ -6,7 +6,7 @@
 #include <velmoor/gpu.h>
 #include <velmoor/raster.h>
 
-#include "consumer/frame.h"
+#include "../consumer/frame.h"
 
 /* The three kernel32 functions this host needs, declared here because the
  * MSVC target has no SDK headers on this machine. */
