@@ -23,6 +23,16 @@ foreach(line IN LISTS license_lines)
   endif()
 endforeach()
 string(REGEX REPLACE "^Copyright (\\([cC]\\) )?" "" VELMOOR_DEBIAN_COPYRIGHT_HOLDERS "${VELMOOR_COPYRIGHT}")
+# The library package carries the copyright files of the packages whose code
+# is linked in (cmake/VelmoorThirdPartyNotices.cmake); the copyright file says where.
+set(VELMOOR_DEBIAN_EMBEDDED_CODE "")
+if(VELMOOR_THIRD_PARTY_PACKAGES)
+  list(JOIN VELMOOR_THIRD_PARTY_PACKAGES ", " packages)
+  set(VELMOOR_DEBIAN_EMBEDDED_CODE "Comment: The shared libraries have code of these Debian packages linked in
+ statically: ${packages}. Their copyright files are in
+ /usr/share/doc/${deb_runtime}/third-party/.
+")
+endif()
 configure_file(${PROJECT_SOURCE_DIR}/cmake/templates/debian-copyright.in ${debian_docs}/copyright @ONLY)
 
 # changelog.gz: one entry for this version, dated as CHANGELOG.md dates it.
@@ -54,6 +64,12 @@ endfunction()
 # (a control file) and the lintian overrides of the package holding the
 # shared libraries.
 function(velmoor_debian_library_package package component)
+  if(VELMOOR_THIRD_PARTY_COPYRIGHTS)
+    install(FILES ${VELMOOR_THIRD_PARTY_COPYRIGHTS}
+      DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}/third-party
+      COMPONENT ${component}
+      EXCLUDE_FROM_ALL)
+  endif()
   file(WRITE ${debian_docs}/${package}/triggers "activate-noawait ldconfig\n")
   string(TOUPPER ${component} upper)
   set(CPACK_DEBIAN_${upper}_PACKAGE_CONTROL_EXTRA ${debian_docs}/${package}/triggers PARENT_SCOPE)

@@ -6,7 +6,8 @@
 #   lib/cmake/Velmoor/       the CMake package: Velmoor::Raster, Velmoor::Gpu
 #   lib/pkgconfig/           velmoor-raster.pc, velmoor-gpu.pc
 #   share/man/man1/          the tools' manual pages (not on Windows)
-#   share/doc/velmoor/       LICENSE, README.md, CHANGELOG.md
+#   share/doc/velmoor/       LICENSE, README.md, CHANGELOG.md, and in third-party/
+#                            the notices of the code linked in statically
 # Components: runtime (the libraries), development (headers, import
 # libraries, CMake and pkg-config files), tools, docs.
 include(CMakePackageConfigHelpers)
@@ -105,3 +106,5 @@ endif()
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md
   DESTINATION ${VELMOOR_INSTALL_DOCDIR}
   COMPONENT docs)
+
+include(VelmoorThirdPartyNotices)
