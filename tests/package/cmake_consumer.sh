@@ -2,6 +2,7 @@
 # cmake_consumer.sh PREFIX WORK: builds tests/package/consumer against the
 # release installed in PREFIX, as a user's CMake project finds it, and runs
 # its hosts.
+# shellcheck source=tests/package/common.sh
 source "$(dirname "$0")/common.sh"
 prefix=$1 work=$2
 

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Shared by the package tests (sourced). The tests get from CTest:
 #   VELMOOR_TEST_PLATFORM         posix or win32
 #   VELMOOR_TEST_SOURCE           the source tree
@@ -11,6 +12,7 @@ platform=$VELMOOR_TEST_PLATFORM
 source_dir=$VELMOOR_TEST_SOURCE
 libdir=$VELMOOR_TEST_LIBDIR
 exe=
+# shellcheck disable=SC2034  # used by the tests that source this
 [ "$platform" = win32 ] && exe=.exe
 
 fail() {
@@ -32,19 +34,26 @@ run_host() {
   fi
 }
 
+# pass_or_skip COMMAND [ARGS...]: runs the command; a skip (exit 77) is
+# remembered in $skipped, any other failure fails the test.
+skipped=0
+pass_or_skip() {
+  local code=0
+  "$@" || code=$?
+  case $code in
+    0) ;;
+    77) skipped=1 ;;
+    *) fail "$* exited with $code" ;;
+  esac
+}
+
 # run_hosts LIBRARY_DIR PROGRAM...: runs each; exits 77 (skipped) when any
 # host skipped and none failed.
 run_hosts() {
-  local library_dir=$1 skipped=0 code
+  local library_dir=$1
   shift
   for program in "$@"; do
-    code=0
-    run_host "$library_dir" "$program" || code=$?
-    case $code in
-      0) ;;
-      77) skipped=1 ;;
-      *) fail "$(basename "$program") exited with $code" ;;
-    esac
+    pass_or_skip run_host "$library_dir" "$program"
   done
   [ $skipped -eq 0 ] || exit 77
 }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # install_prefix.sh BUILD_DIR PREFIX: installs the build into a fresh PREFIX
 # and checks that it holds what a release promises, with versioned binaries.
+# shellcheck source=tests/package/common.sh
 source "$(dirname "$0")/common.sh"
 build_dir=$1 prefix=$2
 
@@ -33,8 +34,9 @@ done
 for library in VelmoorRaster VelmoorGpu; do
   if [ "$platform" = win32 ]; then
     headers=$(x86_64-w64-mingw32-objdump -p "$prefix/bin/$library.dll")
-    grep -Eq "^MajorImageVersion[[:space:]]+$major$" <<<"$headers" && grep -Eq "^MinorImageVersion[[:space:]]+$minor$" <<<"$headers" ||
+    if ! grep -Eq "^MajorImageVersion[[:space:]]+$major$" <<<"$headers" || ! grep -Eq "^MinorImageVersion[[:space:]]+$minor$" <<<"$headers"; then
       fail "$library.dll: the image version is not $major.$minor"
+    fi
   else
     soname=$(readelf -d "$prefix/$libdir/lib$library.so.$version" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
     [ "$soname" = "lib$library.so.$major" ] || fail "lib$library.so.$version: SONAME '$soname', not lib$library.so.$major"

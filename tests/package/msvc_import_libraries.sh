@@ -3,6 +3,7 @@
 # clang-cl and lld-link, the MSVC-compatible toolchain, against the release
 # installed in PREFIX; checks that the host was linked against the .lib
 # import libraries (not mingw-w64's .dll.a) and runs it under Wine.
+# shellcheck source=tests/package/common.sh
 source "$(dirname "$0")/common.sh"
 prefix=$1 work=$2
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # pkgconfig_consumer.sh PREFIX WORK CC: compiles the consumer hosts with CC and
 # the flags pkg-config gives for the release installed in PREFIX, and runs them.
+# shellcheck source=tests/package/common.sh
 source "$(dirname "$0")/common.sh"
 prefix=$1 work=$2 cc=$3
 

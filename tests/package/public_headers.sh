@@ -2,6 +2,7 @@
 # public_headers.sh PREFIX: compiles each installed public header alone, as
 # the first and only include, as C99, C11, C++17 and C++20 with every
 # warning an error, by gcc, clang, mingw-w64 and clang in MSVC mode.
+# shellcheck source=tests/package/common.sh
 source "$(dirname "$0")/common.sh"
 prefix=$1
 

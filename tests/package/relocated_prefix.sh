@@ -2,6 +2,7 @@
 # relocated_prefix.sh BUILD_DIR WORK CC: installs the build, moves the
 # installed tree elsewhere, and checks that nothing in it names the old place
 # and that hosts (CMake and pkg-config) and the tools still work from the new.
+# shellcheck source=tests/package/common.sh
 source "$(dirname "$0")/common.sh"
 build_dir=$1 work=$2 cc=$3
 here=$(dirname "$0")
@@ -23,16 +24,7 @@ else
   "$prefix/bin/velmoor-tags" help >/dev/null
 fi
 
-skipped=0
-for consumer in "cmake_consumer.sh $prefix $work/cmake" "pkgconfig_consumer.sh $prefix $work/pkgconfig $cc"; do
-  code=0
-  # shellcheck disable=SC2086  # the consumer's words
-  "$here"/$consumer || code=$?
-  case $code in
-    0) ;;
-    77) skipped=1 ;;
-    *) fail "${consumer%% *} against the moved tree" ;;
-  esac
-done
+pass_or_skip "$here/cmake_consumer.sh" "$prefix" "$work/cmake"
+pass_or_skip "$here/pkgconfig_consumer.sh" "$prefix" "$work/pkgconfig" "$cc"
 [ $skipped -eq 0 ] || exit 77
 echo "the installed tree works after a move to $prefix"
