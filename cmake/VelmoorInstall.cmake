@@ -56,13 +56,14 @@ install(FILES ${PROJECT_BINARY_DIR}/package/VelmoorConfig.cmake ${PROJECT_BINARY
   DESTINATION ${VELMOOR_INSTALL_CMAKEDIR}
   COMPONENT development)
 
-# Installed into a folder the loader and compilers search anyway (a system
-# prefix such as /usr), files name their folders as they are; anywhere else
-# they name them relative to themselves, so the installed tree may be moved.
-if(NOT CMAKE_INSTALL_FULL_LIBDIR IN_LIST CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES AND NOT CMAKE_INSTALL_FULL_LIBDIR IN_LIST CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES)
-  set(system_prefix FALSE)
-else()
+# In a system prefix (such as /usr: the libraries land where the loader and
+# linker look anyway) the pkg-config files name absolute folders and the tools
+# need no run path. Anywhere else installed files name each other relative to
+# themselves, so the installed tree may be moved.
+if(CMAKE_INSTALL_FULL_LIBDIR IN_LIST CMAKE_PLATFORM_IMPLICIT_LINK_DIRECTORIES OR CMAKE_INSTALL_FULL_LIBDIR IN_LIST CMAKE_CXX_IMPLICIT_LINK_DIRECTORIES)
   set(system_prefix TRUE)
+else()
+  set(system_prefix FALSE)
 endif()
 
 # The pkg-config files, one per library.
