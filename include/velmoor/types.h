@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "velmoor/version.h"
+
 #ifdef __cplusplus
 #define VELMOOR_EXTERN_C extern "C"
 #define VELMOOR_NOEXCEPT noexcept
@@ -22,6 +24,9 @@
 
 /* A UTF-16 code unit: wchar_t on Windows, so L"..." strings pass straight in. */
 #if defined(_WIN32)
+#ifndef __cplusplus
+#include <stddef.h> /* wchar_t is a keyword only in C++ */
+#endif
 typedef wchar_t VelmoorChar16;
 #elif defined(__cplusplus)
 typedef char16_t VelmoorChar16;
