@@ -1,0 +1,141 @@
+"""Checks of the arrays and integers handed to the exports.
+
+Every size the C side relies on comes from the array it writes or reads, and
+every array is checked for dtype, shape, contiguity and (for outputs)
+writability before an export is called: a wrong array raises
+TypeError or ValueError and is never copied. Integers are checked against
+their C type, since ctypes would wrap them silently.
+"""
+
+from __future__ import annotations
+
+import ctypes
+from typing import Any, Optional
+
+import numpy as np
+
+UINT32_MAX = 2**32 - 1
+UINT64_MAX = 2**64 - 1
+INT32_MIN, INT32_MAX = -(2**31), 2**31 - 1
+
+UINT32 = np.dtype(np.uint32)
+UINT64 = np.dtype(np.uint64)
+
+Pointer = Optional[Any]  # what a c_void_p argument takes: None, an int or a byref()
+
+# Stands in for an empty input array: the exports refuse a null pointer even
+# when they would read nothing through it.
+_EMPTY = ctypes.create_string_buffer(32)
+EMPTY_INPUT = ctypes.byref(_EMPTY)
+
+_byref = ctypes.byref
+_from_buffer = ctypes.c_char.from_buffer
+
+
+def _require_array(array: Any, name: str, dtype: np.dtype, ndim: int) -> np.ndarray:
+    if not isinstance(array, np.ndarray):
+        raise TypeError(f"{name} must be a numpy array, not {type(array).__name__}")
+    if array.dtype != dtype:
+        raise TypeError(f"{name} must have dtype {dtype}, not {array.dtype}")
+    if array.ndim != ndim:
+        raise ValueError(f"{name} must have {ndim} dimension{'s' if ndim > 1 else ''}, not shape {array.shape}")
+    if not array.flags.c_contiguous:
+        raise ValueError(f"{name} must be C-contiguous (pass numpy.ascontiguousarray({name}) for a copy)")
+    return array
+
+
+def output(array: Any, name: str, dtype: np.dtype, ndim: int) -> Pointer:
+    """Address of an array the export writes: C-contiguous, writable, ``dtype``."""
+    if not (type(array) is np.ndarray and array.dtype is dtype and array.ndim == ndim and array.flags.c_contiguous):
+        _require_array(array, name, dtype, ndim)
+    if not array.flags.writeable:
+        raise ValueError(f"{name} is read-only")
+    # An empty output gets a null pointer, which every export refuses.
+    return _byref(_from_buffer(array)) if array.size else None
+
+
+def input_(array: Any, name: str, dtype: np.dtype, ndim: int = 1) -> Pointer:
+    """Address of a C-contiguous array the export only reads."""
+    if not (type(array) is np.ndarray and array.dtype is dtype and array.ndim == ndim and array.flags.c_contiguous):
+        _require_array(array, name, dtype, ndim)
+    if not array.size:
+        return EMPTY_INPUT
+    # from_buffer is the quickest way to an address but needs a writable buffer.
+    return _byref(_from_buffer(array)) if array.flags.writeable else array.ctypes.data
+
+
+def surface(pixels: Any, name: str = "pixels") -> tuple[Pointer, int, int]:
+    """Address, width and height of a (height, width) uint32 pixel array."""
+    address = output(pixels, name, UINT32, 2)
+    height, width = pixels.shape
+    if width > INT32_MAX or height > INT32_MAX:
+        raise ValueError(f"{name} has shape {pixels.shape}, beyond any surface")
+    return address, width, height
+
+
+def sized_image(array: Any, name: str, width: int, height: int, written: bool) -> Pointer:
+    """Address of a (height, width) uint32 array whose size the export takes on trust."""
+    address = output(array, name, UINT32, 2) if written else input_(array, name, UINT32, 2)
+    if array.shape != (height, width):
+        raise ValueError(f"{name} has shape {array.shape}, not (height, width) = ({height}, {width})")
+    return address
+
+
+def records(array: Any, name: str, dtype: np.dtype, limit: int = INT32_MAX) -> tuple[Pointer, int]:
+    """Address and length of a one-dimensional record array the export reads."""
+    address = input_(array, name, dtype)
+    count = array.shape[0]
+    if count > limit:
+        raise ValueError(f"{name} holds {count} records, more than a call takes")
+    return address, count
+
+
+def clear_args(background: Optional[int]) -> tuple[int, int]:
+    """The (background, clear) pair of a drawing export: None means no clear."""
+    return (0, 0) if background is None else (u32(background, "background"), 1)
+
+
+def _integer(value: Any, name: str) -> int:
+    if isinstance(value, (int, np.integer)) and not isinstance(value, (bool, np.bool_)):
+        return int(value)
+    raise TypeError(f"{name} must be an int, not {type(value).__name__}")
+
+
+def u32(value: Any, name: str) -> int:
+    """``value`` as a uint32 argument."""
+    if type(value) is int and 0 <= value <= UINT32_MAX:
+        return value
+    value = _integer(value, name)
+    if not 0 <= value <= UINT32_MAX:
+        raise OverflowError(f"{name} must lie in 0..{UINT32_MAX} (uint32), got {value}")
+    return value
+
+
+def i32(value: Any, name: str) -> int:
+    """``value`` as an int32 argument."""
+    if type(value) is int and INT32_MIN <= value <= INT32_MAX:
+        return value
+    value = _integer(value, name)
+    if not INT32_MIN <= value <= INT32_MAX:
+        raise OverflowError(f"{name} must lie in {INT32_MIN}..{INT32_MAX} (int32), got {value}")
+    return value
+
+
+def u64(value: Any, name: str) -> int:
+    """``value`` as a uint64 argument."""
+    if type(value) is int and 0 <= value <= UINT64_MAX:
+        return value
+    value = _integer(value, name)
+    if not 0 <= value <= UINT64_MAX:
+        raise OverflowError(f"{name} must lie in 0..{UINT64_MAX} (uint64), got {value}")
+    return value
+
+
+def handle(value: Any, name: str) -> int:
+    """A window or device-context handle: a non-negative int (0 is null)."""
+    if type(value) is int and 0 <= value <= UINT64_MAX:
+        return value
+    value = _integer(value, name)
+    if not 0 <= value <= UINT64_MAX:
+        raise OverflowError(f"{name} must be a handle value (0..{UINT64_MAX}), got {value}")
+    return value
