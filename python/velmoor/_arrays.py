@@ -10,6 +10,7 @@ their C type, since ctypes would wrap them silently.
 from __future__ import annotations
 
 import ctypes
+import sys
 from typing import Any, Optional
 
 import numpy as np
@@ -28,8 +29,6 @@ Pointer = Optional[Any]  # what a c_void_p argument takes: None, an int or a byr
 _EMPTY = ctypes.create_string_buffer(32)
 EMPTY_INPUT = ctypes.byref(_EMPTY)
 
-_byref = ctypes.byref
-_from_buffer = ctypes.c_char.from_buffer
 
 
 def _require_array(array: Any, name: str, dtype: np.dtype, ndim: int) -> np.ndarray:
@@ -44,24 +43,42 @@ def _require_array(array: Any, name: str, dtype: np.dtype, ndim: int) -> np.ndar
     return array
 
 
+def _data_pointer_offset() -> Optional[int]:
+    # An ndarray's data pointer is the first field after the object header
+    # (numpy's PyArray_DATA reads it there). Reading it is much quicker than
+    # numpy's ctypes or buffer interfaces, which build a description of the
+    # dtype on every call; it is used only where it proves right here.
+    if sys.implementation.name != "cpython":
+        return None
+    offset = 2 * ctypes.sizeof(ctypes.c_void_p)
+    probe = np.zeros(3, dtype=np.uint8)
+    return offset if ctypes.c_void_p.from_address(id(probe) + offset).value == probe.ctypes.data else None
+
+
+_DATA = _data_pointer_offset()
+_read_pointer = ctypes.c_void_p.from_address
+
+
 def output(array: Any, name: str, dtype: np.dtype, ndim: int) -> Pointer:
     """Address of an array the export writes: C-contiguous, writable, ``dtype``."""
-    if not (type(array) is np.ndarray and array.dtype is dtype and array.ndim == ndim and array.flags.c_contiguous):
-        _require_array(array, name, dtype, ndim)
+    if type(array) is np.ndarray and array.dtype is dtype and array.ndim == ndim and _DATA is not None:
+        flags = array.flags
+        if flags.c_contiguous and flags.writeable and array.size:
+            return _read_pointer(id(array) + _DATA).value
+    _require_array(array, name, dtype, ndim)
     if not array.flags.writeable:
         raise ValueError(f"{name} is read-only")
     # An empty output gets a null pointer, which every export refuses.
-    return _byref(_from_buffer(array)) if array.size else None
+    return array.ctypes.data if array.size else None
 
 
 def input_(array: Any, name: str, dtype: np.dtype, ndim: int = 1) -> Pointer:
     """Address of a C-contiguous array the export only reads."""
-    if not (type(array) is np.ndarray and array.dtype is dtype and array.ndim == ndim and array.flags.c_contiguous):
-        _require_array(array, name, dtype, ndim)
-    if not array.size:
-        return EMPTY_INPUT
-    # from_buffer is the quickest way to an address but needs a writable buffer.
-    return _byref(_from_buffer(array)) if array.flags.writeable else array.ctypes.data
+    if type(array) is np.ndarray and array.dtype is dtype and array.ndim == ndim and _DATA is not None:
+        if array.flags.c_contiguous and array.size:
+            return _read_pointer(id(array) + _DATA).value
+    _require_array(array, name, dtype, ndim)
+    return array.ctypes.data if array.size else EMPTY_INPUT
 
 
 def surface(pixels: Any, name: str = "pixels") -> tuple[Pointer, int, int]:
