@@ -15,41 +15,10 @@ VelmoorGpu on its first call.
 
 from __future__ import annotations
 
+from . import errors, records
 from . import raster, gpu, tags  # noqa: F401  (raster loads the library)
 from ._version import __version__
-from .errors import FileInvalid, GpuFailure, InvalidArgument, NoAdapter, OverBudget, VelmoorError
-from .records import (
-    DRAW_COMMAND,
-    OPERATION,
-    DrawKind,
-    OperationKind,
-    commands,
-    disc,
-    line,
-    operation,
-    operations,
-    rect,
-)
+from .errors import *  # noqa: F401,F403
+from .records import *  # noqa: F401,F403
 
-__all__ = [
-    "__version__",
-    "raster",
-    "gpu",
-    "tags",
-    "VelmoorError",
-    "InvalidArgument",
-    "NoAdapter",
-    "OverBudget",
-    "GpuFailure",
-    "FileInvalid",
-    "DRAW_COMMAND",
-    "OPERATION",
-    "DrawKind",
-    "OperationKind",
-    "rect",
-    "disc",
-    "line",
-    "commands",
-    "operation",
-    "operations",
-]
+__all__ = ["__version__", "raster", "gpu", "tags", *errors.__all__, *records.__all__]

@@ -112,47 +112,32 @@ def clear_args(background: Optional[int]) -> tuple[int, int]:
     return (0, 0) if background is None else (u32(background, "background"), 1)
 
 
-def _integer(value: Any, name: str) -> int:
-    if isinstance(value, (int, np.integer)) and not isinstance(value, (bool, np.bool_)):
-        return int(value)
-    raise TypeError(f"{name} must be an int, not {type(value).__name__}")
+def _checked(value: Any, name: str, low: int, high: int, c_type: str) -> int:
+    # The slow path of the checks below: numpy integers, and the errors.
+    if not isinstance(value, (int, np.integer)) or isinstance(value, (bool, np.bool_)):
+        raise TypeError(f"{name} must be an int, not {type(value).__name__}")
+    value = int(value)
+    if not low <= value <= high:
+        raise OverflowError(f"{name} must lie in {low}..{high} ({c_type}), got {value}")
+    return value
 
 
 def u32(value: Any, name: str) -> int:
     """``value`` as a uint32 argument."""
     if type(value) is int and 0 <= value <= UINT32_MAX:
         return value
-    value = _integer(value, name)
-    if not 0 <= value <= UINT32_MAX:
-        raise OverflowError(f"{name} must lie in 0..{UINT32_MAX} (uint32), got {value}")
-    return value
+    return _checked(value, name, 0, UINT32_MAX, "uint32")
 
 
 def i32(value: Any, name: str) -> int:
     """``value`` as an int32 argument."""
     if type(value) is int and INT32_MIN <= value <= INT32_MAX:
         return value
-    value = _integer(value, name)
-    if not INT32_MIN <= value <= INT32_MAX:
-        raise OverflowError(f"{name} must lie in {INT32_MIN}..{INT32_MAX} (int32), got {value}")
-    return value
+    return _checked(value, name, INT32_MIN, INT32_MAX, "int32")
 
 
 def u64(value: Any, name: str) -> int:
-    """``value`` as a uint64 argument."""
+    """``value`` as a uint64 argument; also a window or device-context handle (0 is null)."""
     if type(value) is int and 0 <= value <= UINT64_MAX:
         return value
-    value = _integer(value, name)
-    if not 0 <= value <= UINT64_MAX:
-        raise OverflowError(f"{name} must lie in 0..{UINT64_MAX} (uint64), got {value}")
-    return value
-
-
-def handle(value: Any, name: str) -> int:
-    """A window or device-context handle: a non-negative int (0 is null)."""
-    if type(value) is int and 0 <= value <= UINT64_MAX:
-        return value
-    value = _integer(value, name)
-    if not 0 <= value <= UINT64_MAX:
-        raise OverflowError(f"{name} must be a handle value (0..{UINT64_MAX}), got {value}")
-    return value
+    return _checked(value, name, 0, UINT64_MAX, "uint64")

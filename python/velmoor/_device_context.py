@@ -12,7 +12,7 @@ import numpy as np
 import numpy.typing as npt
 
 from . import _lib
-from ._arrays import EMPTY_INPUT, clear_args, handle, i32, records, surface, u32
+from ._arrays import EMPTY_INPUT, clear_args, i32, records, surface, u32, u64
 from .errors import raise_for
 from .records import DRAW_COMMAND
 
@@ -32,7 +32,7 @@ def grid(
         A null ``dc``, a count or cell size out of range, or GDI failed to draw.
     """
     result = _native.VelmoorRaster_Grid(
-        handle(dc, "dc"),
+        u64(dc, "dc"),
         i32(origin_x, "origin_x"),
         i32(origin_y, "origin_y"),
         i32(columns, "columns"),
@@ -54,7 +54,7 @@ def cube_field(dc: int, width: int, height: int, count: int, frame: int, color: 
         A null ``dc``, a size or count out of range, or GDI failed to draw.
     """
     result = _native.VelmoorRaster_CubeField(
-        handle(dc, "dc"), i32(width, "width"), i32(height, "height"), i32(count, "count"), i32(frame, "frame"), u32(color, "color")
+        u64(dc, "dc"), i32(width, "width"), i32(height, "height"), i32(count, "count"), i32(frame, "frame"), u32(color, "color")
     )
     if result:
         raise_for(result, "VelmoorRaster_CubeField")
@@ -83,7 +83,7 @@ def starfield_cube_field(
     colour, clear_first = clear_args(background)
     result = _native.VelmoorRaster_StarfieldCubeField(
         address,
-        handle(dc, "dc"),
+        u64(dc, "dc"),
         width,
         height,
         u32(star_count, "star_count"),
@@ -117,7 +117,7 @@ def render_gdi_commands(
     colour, clear_first = clear_args(background)
     # The export only checks its pixel pointer for null: everything goes through dc.
     result = _native.VelmoorRaster_RenderGdiCommands(
-        EMPTY_INPUT, i32(width, "width"), i32(height, "height"), handle(dc, "dc"), commands_address, count, colour, clear_first
+        EMPTY_INPUT, i32(width, "width"), i32(height, "height"), u64(dc, "dc"), commands_address, count, colour, clear_first
     )
     if result:
         raise_for(result, "VelmoorRaster_RenderGdiCommands")

@@ -11,7 +11,7 @@ from typing import Optional, Union
 import numpy as np
 
 from . import _lib
-from ._arrays import handle, i32, sized_image, u32
+from ._arrays import i32, sized_image, u32, u64
 from .errors import VelmoorError, raise_for
 
 __all__ = [
@@ -170,10 +170,10 @@ def present(
     if isinstance(source, np.ndarray):
         source_address = sized_image(source, "source", width, height, written=False)
     else:
-        source_address = handle(source, "source")
+        source_address = u64(source, "source")
     clear_address = None if clear is None else sized_image(clear, "clear", width, height, written=True)
     result = _native.VelmoorRaster_Present(
-        handle(target, "target"),
+        u64(target, "target"),
         source_address,
         clear_address,
         width,

@@ -9,7 +9,6 @@ __all__ = [
     "OverBudget",
     "GpuFailure",
     "FileInvalid",
-    "raise_for",
 ]
 
 

@@ -82,16 +82,18 @@ def render_budget(command_count: int, width: int, height: int) -> int:
     return DRAW_COMMAND.itemsize * command_count + 2 * 4 * width * height
 
 
-def _pixels_out(out: Optional[np.ndarray], width: int, height: int):
+def _render_target(width: int, height: int, background: int, out: Optional[np.ndarray]):
+    """The checked (width, height, background), the pixel array and its address."""
+    width, height, background = u32(width, "width"), u32(height, "height"), u32(background, "background")
     if out is None:
         if not (1 <= width <= MAX_DIMENSION and 1 <= height <= MAX_DIMENSION):
             # Nothing worth allocating: a null buffer, which the export refuses.
-            return None, None
+            return width, height, background, None, None
         out = np.empty((height, width), dtype=np.uint32)
     address = output(out, "out", UINT32, 2)
     if out.shape != (height, width):
         raise ValueError(f"out has shape {out.shape}, not (height, width) = ({height}, {width})")
-    return out, address
+    return width, height, background, out, address
 
 
 def render_commands(
@@ -127,8 +129,7 @@ def render_commands(
     InvalidArgument, OverBudget, GpuFailure
     """
     commands_address, count = records(commands, "commands", DRAW_COMMAND, limit=UINT64_MAX)
-    width, height, background = u32(width, "width"), u32(height, "height"), u32(background, "background")
-    pixels, address = _pixels_out(out, width, height)
+    width, height, background, pixels, address = _render_target(width, height, background, out)
     budget = render_budget(count, width, height) if memory_budget is None else u64(memory_budget, "memory_budget")
     result = _native().VelmoorGpu_RenderCommands(
         commands_address, u32(count, "command count"), width, height, background, address, budget
@@ -186,8 +187,7 @@ def render_operations(
         commands_address, command_count = None, 0
     else:
         commands_address, command_count = records(commands, "commands", DRAW_COMMAND, limit=UINT64_MAX)
-    width, height, background = u32(width, "width"), u32(height, "height"), u32(background, "background")
-    pixels, address = _pixels_out(out, width, height)
+    width, height, background, pixels, address = _render_target(width, height, background, out)
     if memory_budget is None:
         budget = render_budget(command_count + expanded_count(operations), width, height)
     else:

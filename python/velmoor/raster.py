@@ -115,6 +115,14 @@ def render_commands(pixels: Pixels, commands: Commands, background: Optional[int
         raise_for(result, "VelmoorRaster_RenderCommands")
 
 
+def _scene(export, name: str, pixels: Pixels, background: Optional[int], *arguments: int) -> None:
+    address, width, height = surface(pixels)
+    colour, clear_first = clear_args(background)
+    result = export(address, width, height, *arguments, colour, clear_first)
+    if result:
+        raise_for(result, name)
+
+
 def starfield(pixels: Pixels, count: int, frame: int, color: int, background: Optional[int] = None) -> None:
     """Draw ``count`` (0..10,000) stars of 1 or 2 pixels for ``frame``.
 
@@ -123,11 +131,7 @@ def starfield(pixels: Pixels, count: int, frame: int, color: int, background: Op
     InvalidArgument
         If ``count`` is above 10,000 or a dimension is out of range.
     """
-    address, width, height = surface(pixels)
-    colour, clear_first = clear_args(background)
-    result = _starfield(address, width, height, u32(count, "count"), u32(frame, "frame"), u32(color, "color"), colour, clear_first)
-    if result:
-        raise_for(result, "VelmoorRaster_Starfield")
+    _scene(_starfield, "VelmoorRaster_Starfield", pixels, background, u32(count, "count"), u32(frame, "frame"), u32(color, "color"))
 
 
 def rect_field(
@@ -140,21 +144,8 @@ def rect_field(
     InvalidArgument
         If ``count`` is above 10,000 or a dimension is out of range.
     """
-    address, width, height = surface(pixels)
-    colour, clear_first = clear_args(background)
-    result = _rect_field(
-        address,
-        width,
-        height,
-        u32(count, "count"),
-        u32(frame, "frame"),
-        u32(color_a, "color_a"),
-        u32(color_b, "color_b"),
-        colour,
-        clear_first,
-    )
-    if result:
-        raise_for(result, "VelmoorRaster_RectField")
+    colors = u32(color_a, "color_a"), u32(color_b, "color_b")
+    _scene(_rect_field, "VelmoorRaster_RectField", pixels, background, u32(count, "count"), u32(frame, "frame"), *colors)
 
 
 def swarm(pixels: Pixels, count: int, frame: int, color: int, background: Optional[int] = None) -> None:
@@ -165,11 +156,7 @@ def swarm(pixels: Pixels, count: int, frame: int, color: int, background: Option
     InvalidArgument
         If ``count`` is above 10,000 or a dimension is out of range.
     """
-    address, width, height = surface(pixels)
-    colour, clear_first = clear_args(background)
-    result = _swarm(address, width, height, u32(count, "count"), u32(frame, "frame"), u32(color, "color"), colour, clear_first)
-    if result:
-        raise_for(result, "VelmoorRaster_Swarm")
+    _scene(_swarm, "VelmoorRaster_Swarm", pixels, background, u32(count, "count"), u32(frame, "frame"), u32(color, "color"))
 
 
 def particles(
@@ -182,21 +169,8 @@ def particles(
     InvalidArgument
         If ``count`` is above 10,000 or a dimension is out of range.
     """
-    address, width, height = surface(pixels)
-    colour, clear_first = clear_args(background)
-    result = _particles(
-        address,
-        width,
-        height,
-        u32(count, "count"),
-        i32(frame, "frame"),
-        u32(color_a, "color_a"),
-        u32(color_b, "color_b"),
-        colour,
-        clear_first,
-    )
-    if result:
-        raise_for(result, "VelmoorRaster_Particles")
+    colors = u32(color_a, "color_a"), u32(color_b, "color_b")
+    _scene(_particles, "VelmoorRaster_Particles", pixels, background, u32(count, "count"), i32(frame, "frame"), *colors)
 
 
 # The window, input and presentation exports, and those drawing through a
