@@ -109,12 +109,24 @@ print(velmoor.raster.library_path)
 
 def check_install(wheel: Path, version: str, work: Path) -> None:
     target = work / "installed"
-    pip_install = [sys.executable, "-m", "pip", "install", "--quiet", "--root-user-action=ignore", "--no-deps", "--no-index"]
+    pip_install = [
+        sys.executable,
+        "-m",
+        "pip",
+        "install",
+        "--quiet",
+        "--root-user-action=ignore",
+        "--no-deps",
+        "--no-index",
+    ]
     subprocess.run(pip_install + ["--target", str(target), str(wheel)], check=True)
     environment = {key: value for key, value in os.environ.items() if key not in ("VELMOOR_LIBRARY_PATH", "PYTHONPATH")}
     environment["PYTHONPATH"] = str(target)
     subprocess.run(
-        [sys.executable, "-c", SMOKE_TEST, str(target / "velmoor" / "_native"), version], env=environment, check=True, cwd=work
+        [sys.executable, "-c", SMOKE_TEST, str(target / "velmoor" / "_native"), version],
+        env=environment,
+        check=True,
+        cwd=work,
     )
 
 

@@ -38,7 +38,12 @@ def c_benchmark_ms() -> float | None:
     if not program.is_file():
         return None
     ran = subprocess.run(
-        [str(program), "--benchmark_filter=BM_Rects/100000/8/8", "--benchmark_format=json", "--benchmark_repetitions=3"],
+        [
+            str(program),
+            "--benchmark_filter=BM_Rects/100000/8/8",
+            "--benchmark_format=json",
+            "--benchmark_repetitions=3",
+        ],
         capture_output=True,
         text=True,
         check=True,
@@ -54,8 +59,12 @@ def main() -> None:
     address, commands_address, count = pixels.ctypes.data, commands.ctypes.data, len(commands)
     wrapped_best, bare_best = float("inf"), float("inf")
     for _ in range(ROUNDS):  # alternated, so both see the same machine
-        wrapped_best = min(wrapped_best, timeit.timeit(lambda: velmoor.raster.render_commands(pixels, commands), number=CALLS))
-        bare_best = min(bare_best, timeit.timeit(lambda: export(address, 1920, 1080, commands_address, count, 0, 0), number=CALLS))
+        wrapped_best = min(
+            wrapped_best, timeit.timeit(lambda: velmoor.raster.render_commands(pixels, commands), number=CALLS)
+        )
+        bare_best = min(
+            bare_best, timeit.timeit(lambda: export(address, 1920, 1080, commands_address, count, 0, 0), number=CALLS)
+        )
     wrapped_ms, bare_ms = wrapped_best / CALLS * 1e3, bare_best / CALLS * 1e3
     print(f"cores: {os.cpu_count()}; 100,000 rects 8 x 8 on 1920 x 1080, best of {ROUNDS} rounds of {CALLS} calls")
     print(f"velmoor.raster.render_commands: {wrapped_ms:7.3f} ms")

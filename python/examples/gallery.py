@@ -25,7 +25,9 @@ def command_list() -> np.ndarray:
     shapes = [velmoor.rect(20, 20, 120, 70, 0xFF8000), velmoor.disc(170, 30, 101, 0x00C0FF)]
     for i in range(24):
         angle = i * np.pi / 12
-        shapes.append(velmoor.line(160, 100, 160 + int(90 * np.cos(angle)), 100 + int(90 * np.sin(angle)), 0xFFFFFF, 1 + i % 5))
+        shapes.append(
+            velmoor.line(160, 100, 160 + int(90 * np.cos(angle)), 100 + int(90 * np.sin(angle)), 0xFFFFFF, 1 + i % 5)
+        )
     for x, y in rng.integers(0, [PANEL_W, PANEL_H], size=(40, 2)):
         shapes.append(velmoor.disc(int(x), int(y), 9, 0xFF40A0))
     return velmoor.commands(shapes)

@@ -11,7 +11,9 @@ EXAMPLES = PACKAGE_ROOT / "examples"
 
 
 def run(script, *arguments):
-    return subprocess.run([sys.executable, str(EXAMPLES / script), *map(str, arguments)], capture_output=True, text=True, timeout=300)
+    return subprocess.run(
+        [sys.executable, str(EXAMPLES / script), *map(str, arguments)], capture_output=True, text=True, timeout=300
+    )
 
 
 def test_the_gallery_writes_its_png(tmp_path, gpu):

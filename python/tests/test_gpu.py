@@ -2,7 +2,7 @@ import numpy as np
 import pytest
 
 import velmoor
-from velmoor import _lib, gpu
+from velmoor import _lib
 
 from conftest import PACKAGE_ROOT, run_python
 
@@ -96,7 +96,9 @@ def test_the_default_budget_is_exactly_what_the_call_needs(gpu, name):
 
 
 def test_an_out_array_that_does_not_fit_is_refused_before_the_call(gpu, monkeypatch):
-    monkeypatch.setattr(_lib.GPU.functions(), "VelmoorGpu_RenderCommands", lambda *a: pytest.fail("the export was called"))
+    monkeypatch.setattr(
+        _lib.GPU.functions(), "VelmoorGpu_RenderCommands", lambda *a: pytest.fail("the export was called")
+    )
     for out, error in [
         (np.zeros((W, H), np.uint32), ValueError),
         (np.zeros((H, W + 1), np.uint32)[:, :W], ValueError),

@@ -163,7 +163,9 @@ def test_read_only_commands_are_read_in_place():
     np.testing.assert_array_equal(ours, theirs)
 
 
-@pytest.mark.parametrize("value, error", [(-1, OverflowError), (2**32, OverflowError), (1.0, TypeError), ("1", TypeError)])
+@pytest.mark.parametrize(
+    "value, error", [(-1, OverflowError), (2**32, OverflowError), (1.0, TypeError), ("1", TypeError)]
+)
 def test_scalar_arguments_are_checked_against_their_c_type(value, error):
     with pytest.raises(error):
         raster.starfield(scratch(), 10, value, 1)

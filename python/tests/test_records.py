@@ -1,6 +1,5 @@
 import ctypes
 
-import numpy as np
 import pytest
 
 import velmoor
@@ -66,7 +65,9 @@ def test_commands_mixes_records_and_tuples_into_one_contiguous_array():
 def test_an_error_is_built_for_its_code_and_survives_pickling():
     import pickle
 
-    for code, cls in enumerate([velmoor.InvalidArgument, velmoor.NoAdapter, velmoor.OverBudget, velmoor.GpuFailure, velmoor.FileInvalid], 1):
+    for code, cls in enumerate(
+        [velmoor.InvalidArgument, velmoor.NoAdapter, velmoor.OverBudget, velmoor.GpuFailure, velmoor.FileInvalid], 1
+    ):
         error = velmoor.VelmoorError(code, "VelmoorGpu_Thing")
         assert type(error) is cls and error.code == code and isinstance(error, velmoor.VelmoorError)
         assert "VelmoorGpu_Thing returned" in str(error)

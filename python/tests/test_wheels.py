@@ -16,10 +16,15 @@ WINDOWS_LIBRARIES = "VELMOOR_WINDOWS_LIBRARY_PATH"
 def test_the_linux_wheel_carries_both_libraries_and_draws_from_an_install(tmp_path, library_folder):
     if sys.platform != "linux":
         pytest.skip("the Linux wheel is built from Linux libraries")
-    (wheel,) = build_wheels.main(["--out", str(tmp_path), "--linux-libs", str(library_folder), "--version", "9.8.7", "--check"])
+    (wheel,) = build_wheels.main(
+        ["--out", str(tmp_path), "--linux-libs", str(library_folder), "--version", "9.8.7", "--check"]
+    )
     assert wheel.name == "velmoor-9.8.7-py3-none-linux_x86_64.whl"
     names = zipfile.ZipFile(wheel).namelist()
-    assert {n.rsplit("/", 1)[-1].split(".so")[0] for n in names if "/_native/" in n} == {"libVelmoorRaster", "libVelmoorGpu"}
+    assert {n.rsplit("/", 1)[-1].split(".so")[0] for n in names if "/_native/" in n} == {
+        "libVelmoorRaster",
+        "libVelmoorGpu",
+    }
 
 
 def test_the_windows_wheel_carries_both_dlls(tmp_path):

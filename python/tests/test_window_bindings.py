@@ -43,8 +43,15 @@ def test_present_hands_over_images_of_exactly_width_by_height(stand_ins):
     image, canvas = np.zeros((240, 320), np.uint32), np.zeros((240, 320), np.uint32)
     stand_ins.window.present(0x10, image, 320, 240, 0x202020, clear=canvas)
     stand_ins.window.present(0x10, 0x20, 320, 240)
-    assert present.calls == [(0x10, address(image), address(canvas), 320, 240, 0x202020, 1), (0x10, 0x20, None, 320, 240, 0, 0)]
-    for source, clear in [(np.zeros((240, 319), np.uint32), None), (0x20, np.zeros((320, 240), np.uint32)), (0x20, canvas[:, ::2])]:
+    assert present.calls == [
+        (0x10, address(image), address(canvas), 320, 240, 0x202020, 1),
+        (0x10, 0x20, None, 320, 240, 0, 0),
+    ]
+    for source, clear in [
+        (np.zeros((240, 319), np.uint32), None),
+        (0x20, np.zeros((320, 240), np.uint32)),
+        (0x20, canvas[:, ::2]),
+    ]:
         with pytest.raises(ValueError):
             stand_ins.window.present(0x10, source, 320, 240, clear=clear)
     with pytest.raises(TypeError):
@@ -107,4 +114,6 @@ def test_the_wireframe_star_scene_takes_its_size_from_the_pixels(stand_ins):
 def test_only_the_exports_the_loaded_library_has_are_offered():
     has_window = hasattr(_lib.RASTER.functions(), "VelmoorRaster_CreateWindow")
     assert hasattr(velmoor.raster, "present") == has_window
-    assert hasattr(velmoor.raster, "render_gdi_commands") == hasattr(_lib.RASTER.functions(), "VelmoorRaster_RenderGdiCommands")
+    assert hasattr(velmoor.raster, "render_gdi_commands") == hasattr(
+        _lib.RASTER.functions(), "VelmoorRaster_RenderGdiCommands"
+    )

@@ -30,7 +30,6 @@ _EMPTY = ctypes.create_string_buffer(32)
 EMPTY_INPUT = ctypes.byref(_EMPTY)
 
 
-
 def _require_array(array: Any, name: str, dtype: np.dtype, ndim: int) -> np.ndarray:
     if not isinstance(array, np.ndarray):
         raise TypeError(f"{name} must be a numpy array, not {type(array).__name__}")

@@ -54,7 +54,12 @@ def cube_field(dc: int, width: int, height: int, count: int, frame: int, color: 
         A null ``dc``, a size or count out of range, or GDI failed to draw.
     """
     result = _native.VelmoorRaster_CubeField(
-        u64(dc, "dc"), i32(width, "width"), i32(height, "height"), i32(count, "count"), i32(frame, "frame"), u32(color, "color")
+        u64(dc, "dc"),
+        i32(width, "width"),
+        i32(height, "height"),
+        i32(count, "count"),
+        i32(frame, "frame"),
+        u32(color, "color"),
     )
     if result:
         raise_for(result, "VelmoorRaster_CubeField")
@@ -117,7 +122,14 @@ def render_gdi_commands(
     colour, clear_first = clear_args(background)
     # The export only checks its pixel pointer for null: everything goes through dc.
     result = _native.VelmoorRaster_RenderGdiCommands(
-        EMPTY_INPUT, i32(width, "width"), i32(height, "height"), u64(dc, "dc"), commands_address, count, colour, clear_first
+        EMPTY_INPUT,
+        i32(width, "width"),
+        i32(height, "height"),
+        u64(dc, "dc"),
+        commands_address,
+        count,
+        colour,
+        clear_first,
     )
     if result:
         raise_for(result, "VelmoorRaster_RenderGdiCommands")

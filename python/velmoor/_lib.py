@@ -56,7 +56,10 @@ RASTER_EXPORTS: dict[str, tuple[type, list[type]]] = {
     # Drawing through a device context
     "VelmoorRaster_Grid": (_u32, [_ptr, _i32, _i32, _i32, _i32, _i32, _i32, _u32]),
     "VelmoorRaster_CubeField": (_u32, [_ptr, _i32, _i32, _i32, _i32, _u32]),
-    "VelmoorRaster_StarfieldCubeField": (_u32, [_ptr, _ptr, _i32, _i32, _u32, _u32, _u32, _i32, _i32, _u32, _u32, _i32]),
+    "VelmoorRaster_StarfieldCubeField": (
+        _u32,
+        [_ptr, _ptr, _i32, _i32, _u32, _u32, _u32, _i32, _i32, _u32, _u32, _i32],
+    ),
     "VelmoorRaster_RenderGdiCommands": (_u32, [_ptr, _i32, _i32, _ptr, _ptr, _i32, _u32, _i32]),
     "VelmoorRaster_Trim": (_u32, []),
 }
@@ -131,28 +134,30 @@ def find_and_load(stem: str) -> tuple[ctypes.CDLL, str]:
     Raises
     ------
     ImportError
-        Naming every place looked in, and why a file found there did not load.
+        Naming every place looked in, or the file found that did not load.
     """
     looked: list[str] = []
     for origin, folder in _search_folders():
         candidates = _candidates_in(folder, stem)
         if not candidates:
             looked.append(f"{folder} ({origin}): no {' or '.join(file_names(stem))}")
-        for path in candidates:
-            try:
-                return _open(path), str(path)
-            except OSError as error:
-                looked.append(f"{path} ({origin}): {error}")
-    if sys.platform != "win32":
-        for name in file_names(stem):
-            try:
-                library = _open(name)
-                return library, getattr(library, "_name", name)
-            except OSError as error:
-                looked.append(f"system loader, {name}: {error}")
+            continue
+        # A library that is there but does not load is an error, not a miss:
+        # going on would quietly use another one.
+        try:
+            return _open(candidates[0]), str(candidates[0])
+        except OSError as error:
+            raise ImportError(f"velmoor: {candidates[0]} ({origin}) does not load: {error}") from error
+    for name in file_names(stem):
+        try:
+            library = _open(name)
+            return library, getattr(library, "_name", name)
+        except OSError as error:
+            looked.append(f"system loader, {name}: {error}")
     places = "\n  ".join(looked)
     raise ImportError(
-        f"velmoor: cannot load the {stem} library. Set {LIBRARY_PATH_VARIABLE} to the folder that holds it. Looked in:\n  {places}"
+        f"velmoor: cannot load the {stem} library. Set {LIBRARY_PATH_VARIABLE} to the folder that holds it."
+        f" Looked in:\n  {places}"
     )
 
 

@@ -243,7 +243,9 @@ def score_tags(
     if out.shape[0] != count:
         raise ValueError(f"out holds {out.shape[0]} scores, not one for each of the {count} masks")
     budget = 16 * count if memory_budget is None else u64(memory_budget, "memory_budget")
-    result = _native().VelmoorGpu_ScoreTags(masks_address, u32(count, "mask count"), u64(query, "query"), scores_address, budget)
+    result = _native().VelmoorGpu_ScoreTags(
+        masks_address, u32(count, "mask count"), u64(query, "query"), scores_address, budget
+    )
     if result:
         raise_for(result, "VelmoorGpu_ScoreTags")
     return out
@@ -291,7 +293,13 @@ def top_tags(
     scores = np.empty(k, dtype=np.uint32)
     count = ctypes.c_uint32(0)
     result = _native().VelmoorGpu_TopTags(
-        path_units, query, k, output(indices, "indices", UINT32, 1), output(scores, "scores", UINT32, 1), ctypes.byref(count), budget
+        path_units,
+        query,
+        k,
+        output(indices, "indices", UINT32, 1),
+        output(scores, "scores", UINT32, 1),
+        ctypes.byref(count),
+        budget,
     )
     if result:
         raise_for(result, "VelmoorGpu_TopTags")

@@ -131,7 +131,15 @@ def starfield(pixels: Pixels, count: int, frame: int, color: int, background: Op
     InvalidArgument
         If ``count`` is above 10,000 or a dimension is out of range.
     """
-    _scene(_starfield, "VelmoorRaster_Starfield", pixels, background, u32(count, "count"), u32(frame, "frame"), u32(color, "color"))
+    _scene(
+        _starfield,
+        "VelmoorRaster_Starfield",
+        pixels,
+        background,
+        u32(count, "count"),
+        u32(frame, "frame"),
+        u32(color, "color"),
+    )
 
 
 def rect_field(
@@ -145,7 +153,9 @@ def rect_field(
         If ``count`` is above 10,000 or a dimension is out of range.
     """
     colors = u32(color_a, "color_a"), u32(color_b, "color_b")
-    _scene(_rect_field, "VelmoorRaster_RectField", pixels, background, u32(count, "count"), u32(frame, "frame"), *colors)
+    _scene(
+        _rect_field, "VelmoorRaster_RectField", pixels, background, u32(count, "count"), u32(frame, "frame"), *colors
+    )
 
 
 def swarm(pixels: Pixels, count: int, frame: int, color: int, background: Optional[int] = None) -> None:
@@ -156,7 +166,9 @@ def swarm(pixels: Pixels, count: int, frame: int, color: int, background: Option
     InvalidArgument
         If ``count`` is above 10,000 or a dimension is out of range.
     """
-    _scene(_swarm, "VelmoorRaster_Swarm", pixels, background, u32(count, "count"), u32(frame, "frame"), u32(color, "color"))
+    _scene(
+        _swarm, "VelmoorRaster_Swarm", pixels, background, u32(count, "count"), u32(frame, "frame"), u32(color, "color")
+    )
 
 
 def particles(

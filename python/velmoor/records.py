@@ -32,7 +32,6 @@ __all__ = [
 ]
 
 
-
 class DrawKind(enum.IntEnum):
     """Kinds of Draw command."""
 
@@ -86,7 +85,11 @@ def _check_layout(dtype: np.dtype, struct: type[ctypes.Structure], size: int) ->
     # The exports read these arrays with a fixed stride: a layout that drifted
     # would draw garbage, so refuse to import instead.
     offsets = {name: getattr(struct, name).offset for name, _ in struct._fields_}
-    if dtype.itemsize != size or ctypes.sizeof(struct) != size or {n: dtype.fields[n][1] for n in dtype.names} != offsets:
+    if (
+        dtype.itemsize != size
+        or ctypes.sizeof(struct) != size
+        or {n: dtype.fields[n][1] for n in dtype.names} != offsets
+    ):
         raise ImportError(f"velmoor: the {struct.__name__} layout does not match its {size}-byte C record")
 
 

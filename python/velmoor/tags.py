@@ -163,7 +163,9 @@ def _read_header(path: PathLike) -> tuple[int, int]:
     if not 1 <= count <= MAX_RECORDS:
         raise FileInvalid(detail=f"{name!r} claims {count} records")
     if size != HEADER_SIZE + RECORD_SIZE * count:
-        raise FileInvalid(detail=f"{name!r} is {size} bytes, not the {HEADER_SIZE + RECORD_SIZE * count} its {count} records take")
+        raise FileInvalid(
+            detail=f"{name!r} is {size} bytes, not the {HEADER_SIZE + RECORD_SIZE * count} its {count} records take"
+        )
     return count, size
 
 
