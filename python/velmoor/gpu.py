@@ -1,7 +1,8 @@
 """GPU drawing and tag scoring through VelmoorGpu.
 
 The library is loaded on the first call here, not when :mod:`velmoor` is
-imported, so a machine without a GPU driver can still draw on the CPU.
+imported, so a machine without a GPU driver can still draw on the CPU; a
+call that cannot load it raises ImportError, saying where it looked.
 ``memory_budget=None`` passes exactly the GPU buffer bytes the call needs;
 an int is handed to the export as it is, and a smaller one than the call
 needs raises :class:`~velmoor.OverBudget`.
@@ -139,7 +140,7 @@ def render_commands(
     return pixels
 
 
-def expanded_count(operations: npt.NDArray[np.void]) -> int:
+def _expanded_count(operations: npt.NDArray[np.void]) -> int:
     """Draw commands the Operations expand into: their counts, twelve per cube."""
     counts = np.maximum(operations["count"], 0).astype(np.int64)
     lines = np.where(operations["kind"] == OperationKind.CUBE_FIELD, _CUBE_LINES, 1)
@@ -189,7 +190,7 @@ def render_operations(
         commands_address, command_count = records(commands, "commands", DRAW_COMMAND, limit=UINT64_MAX)
     width, height, background, pixels, address = _render_target(width, height, background, out)
     if memory_budget is None:
-        budget = render_budget(command_count + expanded_count(operations), width, height)
+        budget = render_budget(command_count + _expanded_count(operations), width, height)
     else:
         budget = u64(memory_budget, "memory_budget")
     result = _native().VelmoorGpu_RenderOperations(
