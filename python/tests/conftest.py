@@ -36,9 +36,9 @@ def library_folder() -> Path:
     return Path(velmoor.raster.library_path).resolve().parent
 
 
-def run_python(code: str, env: dict[str, str], cwd: Path | None = None) -> subprocess.CompletedProcess:
-    """Run ``code`` in a fresh Debian interpreter with exactly ``env`` added to a clean environment."""
+def run_python(code: str, env: dict[str, str], *arguments: str) -> subprocess.CompletedProcess:
+    """Run ``code`` (or, with ``code`` "", the script ``arguments[0]``) in a fresh interpreter,
+    with ``env`` added to this environment less its VELMOOR_LIBRARY_PATH and PYTHONPATH."""
     base = {key: value for key, value in os.environ.items() if key not in ("VELMOOR_LIBRARY_PATH", "PYTHONPATH")}
-    return subprocess.run(
-        [sys.executable, "-c", code], env={**base, **env}, cwd=cwd, capture_output=True, text=True, timeout=120
-    )
+    command = [sys.executable, *(["-c", code] if code else []), *arguments]
+    return subprocess.run(command, env={**base, **env}, capture_output=True, text=True, timeout=300)
