@@ -1,0 +1,185 @@
+import numpy as np
+import pytest
+
+import velmoor
+from velmoor import _lib, raster
+
+C = _lib.RASTER.functions()
+W, H = 53, 37  # odd sizes, so a swapped width and height shows
+
+
+def scratch(seed=7):
+    # Not zero, so a clear and "no clear" differ.
+    return np.random.default_rng(seed).integers(0, 2**32, size=(H, W), dtype=np.uint32)
+
+
+COMMANDS = velmoor.commands(
+    [
+        velmoor.rect(-5, -5, 10, 10, 0xFF112233),
+        velmoor.disc(20, 10, 12, 0x00ABCDEF),
+        velmoor.line(0, 36, 52, 3, 0x123456, 3),
+        velmoor.line(40, 5, 40, 30, 0x654321, 2),
+    ]
+)
+
+# (wrapper call, the export and its arguments after the pixel pointer)
+CASES = {
+    "clear": (lambda p: raster.clear(p, 0xFF00FF00), lambda a: C.VelmoorRaster_Clear(a, W, H, 0xFF00FF00)),
+    "commands": (
+        lambda p: raster.render_commands(p, COMMANDS),
+        lambda a: C.VelmoorRaster_RenderCommands(a, W, H, COMMANDS.ctypes.data, 4, 0, 0),
+    ),
+    "commands, background": (
+        lambda p: raster.render_commands(p, COMMANDS, background=0x101010),
+        lambda a: C.VelmoorRaster_RenderCommands(a, W, H, COMMANDS.ctypes.data, 4, 0x101010, 1),
+    ),
+    "no commands, background": (
+        lambda p: raster.render_commands(p, COMMANDS[:0], background=0x202020),
+        lambda a: C.VelmoorRaster_RenderCommands(a, W, H, COMMANDS.ctypes.data, 0, 0x202020, 1),
+    ),
+    "starfield": (
+        lambda p: raster.starfield(p, 300, 2**32 - 1, 0xFFFFFF),
+        lambda a: C.VelmoorRaster_Starfield(a, W, H, 300, 2**32 - 1, 0xFFFFFF, 0, 0),
+    ),
+    "starfield, background": (
+        lambda p: raster.starfield(p, 300, 5, 0xFFFFFF, background=3),
+        lambda a: C.VelmoorRaster_Starfield(a, W, H, 300, 5, 0xFFFFFF, 3, 1),
+    ),
+    "rect_field": (
+        lambda p: raster.rect_field(p, 200, 9, 0xFF0000, 0x00FF00, background=0),
+        lambda a: C.VelmoorRaster_RectField(a, W, H, 200, 9, 0xFF0000, 0x00FF00, 0, 1),
+    ),
+    "swarm": (
+        lambda p: raster.swarm(p, 400, 123, 0x0000FF),
+        lambda a: C.VelmoorRaster_Swarm(a, W, H, 400, 123, 0x0000FF, 0, 0),
+    ),
+    "particles, negative frame": (
+        lambda p: raster.particles(p, 500, -40, 0xFF00FF, 0x00FFFF, background=1),
+        lambda a: C.VelmoorRaster_Particles(a, W, H, 500, -40, 0xFF00FF, 0x00FFFF, 1, 1),
+    ),
+}
+
+
+@pytest.mark.parametrize("name", CASES)
+def test_a_wrapper_draws_what_its_export_draws_on_the_same_arguments(name):
+    wrapped, export = CASES[name]
+    ours, theirs = scratch(), scratch()
+    wrapped(ours)
+    assert export(theirs.ctypes.data) == 0
+    np.testing.assert_array_equal(ours, theirs)
+    assert not np.array_equal(ours, scratch()), "the case drew nothing"
+
+
+@pytest.mark.parametrize(
+    "call",
+    [
+        lambda p: raster.starfield(p, 10001, 0, 1),
+        lambda p: raster.swarm(p, 10001, 0, 1, background=0),
+        lambda p: raster.render_commands(p, velmoor.commands([(7, 0, 0, 1, 1, 1, 0)])),
+        lambda p: raster.render_commands(p, np.zeros(1_000_001, dtype=velmoor.DRAW_COMMAND)),
+        lambda p: raster.clear(p[:0], 1),
+    ],
+)
+def test_a_refusal_of_the_export_raises_invalid_argument_and_writes_nothing(call):
+    pixels = scratch()
+    with pytest.raises(velmoor.InvalidArgument) as caught:
+        call(pixels)
+    assert caught.value.code == 1 and caught.value.function.startswith("VelmoorRaster_")
+    np.testing.assert_array_equal(pixels, scratch())
+
+
+def test_an_unsupported_kind_stops_the_list_after_the_commands_before_it():
+    pixels = np.zeros((4, 4), np.uint32)
+    listed = velmoor.commands([velmoor.rect(0, 0, 1, 1, 5), (9, 0, 0, 4, 4, 1, 0), velmoor.rect(3, 3, 1, 1, 6)])
+    with pytest.raises(velmoor.InvalidArgument):
+        raster.render_commands(pixels, listed, background=2)
+    assert pixels[0, 0] == 5 and pixels[3, 3] == 2
+
+
+def _fortran():
+    return np.asfortranarray(np.zeros((H, W), np.uint32))
+
+
+def _read_only():
+    pixels = np.zeros((H, W), np.uint32)
+    pixels.flags.writeable = False
+    return pixels
+
+
+@pytest.mark.parametrize(
+    "pixels, error",
+    [
+        (np.zeros((H, W), np.int32), TypeError),
+        (np.zeros((H, W), np.dtype(">u4")), TypeError),
+        (np.zeros((H, W, 1), np.uint32), ValueError),
+        (np.zeros(W, np.uint32), ValueError),
+        (np.zeros((H, 2 * W), np.uint32)[:, ::2], ValueError),
+        (_fortran(), ValueError),
+        (_read_only(), ValueError),
+        ([[0] * W] * H, TypeError),
+    ],
+    ids=["int32", "big-endian", "3-d", "1-d", "strided", "fortran", "read-only", "list"],
+)
+def test_a_wrong_pixel_array_is_refused_before_any_export_runs(monkeypatch, pixels, error):
+    def must_not_run(*args):
+        raise AssertionError("the export was called")
+
+    for name in ("_clear", "_render_commands", "_starfield", "_rect_field", "_swarm", "_particles"):
+        monkeypatch.setattr(raster, name, must_not_run)
+    for call in (
+        lambda: raster.clear(pixels, 1),
+        lambda: raster.render_commands(pixels, COMMANDS),
+        lambda: raster.starfield(pixels, 1, 1, 1),
+        lambda: raster.rect_field(pixels, 1, 1, 1, 1),
+        lambda: raster.swarm(pixels, 1, 1, 1),
+        lambda: raster.particles(pixels, 1, 1, 1, 1),
+    ):
+        with pytest.raises(error):
+            call()
+
+
+@pytest.mark.parametrize(
+    "commands, error",
+    [
+        (COMMANDS.view(np.uint8), TypeError),
+        (COMMANDS[::2], ValueError),
+        (COMMANDS.reshape(2, 2), ValueError),
+        (list(COMMANDS), TypeError),
+    ],
+    ids=["bytes", "strided", "2-d", "list"],
+)
+def test_a_wrong_command_array_is_refused(monkeypatch, commands, error):
+    monkeypatch.setattr(raster, "_render_commands", lambda *args: pytest.fail("the export was called"))
+    with pytest.raises(error):
+        raster.render_commands(np.zeros((H, W), np.uint32), commands)
+
+
+def test_read_only_commands_are_read_in_place():
+    frozen = COMMANDS.copy()
+    frozen.flags.writeable = False
+    ours, theirs = scratch(), scratch()
+    raster.render_commands(ours, frozen)
+    raster.render_commands(theirs, COMMANDS)
+    np.testing.assert_array_equal(ours, theirs)
+
+
+@pytest.mark.parametrize(
+    "value, error", [(-1, OverflowError), (2**32, OverflowError), (1.0, TypeError), ("1", TypeError)]
+)
+def test_scalar_arguments_are_checked_against_their_c_type(value, error):
+    with pytest.raises(error):
+        raster.starfield(scratch(), 10, value, 1)
+    with pytest.raises(error):
+        raster.render_commands(scratch(), COMMANDS, background=value)
+
+
+def test_new_surface_and_to_rgb():
+    pixels = raster.new_surface(3, 2)
+    assert pixels.shape == (2, 3) and pixels.dtype == np.uint32 and not pixels.any()
+    pixels[1, 2] = 0xAB123456
+    rgb = raster.to_rgb(pixels)
+    assert rgb.shape == (2, 3, 3) and rgb.dtype == np.uint8
+    assert rgb[1, 2].tolist() == [0x12, 0x34, 0x56] and not np.shares_memory(rgb, pixels)
+    for width, height in [(0, 1), (1, 16385)]:
+        with pytest.raises(ValueError):
+            raster.new_surface(width, height)

@@ -1,0 +1,38 @@
+import os
+import sys
+import zipfile
+from pathlib import Path
+
+import pytest
+
+from conftest import PACKAGE_ROOT
+
+sys.path.insert(0, str(PACKAGE_ROOT))
+import build_wheels  # noqa: E402
+
+WINDOWS_LIBRARIES = "VELMOOR_WINDOWS_LIBRARY_PATH"
+
+
+def test_the_linux_wheel_carries_both_libraries_and_draws_from_an_install(tmp_path, library_folder):
+    if sys.platform != "linux":
+        pytest.skip("the Linux wheel is built from Linux libraries")
+    (wheel,) = build_wheels.main(
+        ["--out", str(tmp_path), "--linux-libs", str(library_folder), "--version", "9.8.7", "--check"]
+    )
+    assert wheel.name == "velmoor-9.8.7-py3-none-linux_x86_64.whl"
+    names = zipfile.ZipFile(wheel).namelist()
+    assert {n.rsplit("/", 1)[-1].split(".so")[0] for n in names if "/_native/" in n} == {
+        "libVelmoorRaster",
+        "libVelmoorGpu",
+    }
+
+
+def test_the_windows_wheel_carries_both_dlls(tmp_path):
+    folder = os.environ.get(WINDOWS_LIBRARIES)
+    if not folder or not (Path(folder) / "VelmoorRaster.dll").is_file():
+        pytest.skip(f"{WINDOWS_LIBRARIES} names no folder with the Windows DLLs (no Windows build here)")
+    (wheel,) = build_wheels.main(["--out", str(tmp_path), "--windows-libs", folder, "--version", "9.8.7"])
+    assert wheel.name == "velmoor-9.8.7-py3-none-win_amd64.whl"
+    names = zipfile.ZipFile(wheel).namelist()
+    assert {"velmoor/_native/VelmoorRaster.dll", "velmoor/_native/VelmoorGpu.dll"} <= set(names)
+    assert not [n for n in names if n.endswith(".so")]

@@ -1,0 +1,198 @@
+"""Tag index files: writing them, and reading their masks without the GPU.
+
+A tag index is a 32-byte little-endian header ("VMGI", version 1, record
+count, record size 24) followed by 24-byte records: 16 bytes free for the
+writer (an id here) and the record's ``uint64`` tag mask. The readers here
+apply the same header and size checks as the library's reader.
+"""
+
+from __future__ import annotations
+
+import operator
+import os
+import secrets
+import struct
+from pathlib import Path
+from typing import Any, NamedTuple, Optional, Sequence, Union
+
+import numpy as np
+import numpy.typing as npt
+
+from .errors import FileInvalid
+
+__all__ = ["RECORD", "IndexInfo", "write_index", "open_index", "index_info"]
+
+PathLike = Union[str, "os.PathLike[str]", bytes, "os.PathLike[bytes]"]
+
+MAGIC = b"VMGI"
+VERSION = 1
+HEADER = struct.Struct("<4sI8xQI4x")  # magic, version, reserved, record count, record size, reserved
+HEADER_SIZE = HEADER.size
+RECORD_SIZE = 24
+ID_SIZE = 16
+MAX_RECORDS = 2**32 - 1
+
+RECORD = np.dtype([("id", f"V{ID_SIZE}"), ("mask", "<u8")])
+"""numpy dtype of one 24-byte record."""
+
+
+class IndexInfo(NamedTuple):
+    """What a tag index file's header says."""
+
+    record_count: int
+    file_size: int
+
+
+def utf16_path(path: PathLike) -> bytes:
+    """``path`` as the NUL-terminated UTF-16LE the library's exports take.
+
+    Raises
+    ------
+    ValueError
+        If the path holds a NUL or a character UTF-16 cannot hold.
+    """
+    text = os.fsdecode(os.fspath(path))
+    if "\0" in text:
+        raise ValueError("path holds a NUL character")
+    try:
+        return text.encode("utf-16-le") + b"\0\0"
+    except UnicodeEncodeError as error:
+        # Undecodable bytes of a POSIX name come back as lone surrogates.
+        raise ValueError(f"path {text!r} cannot be passed as UTF-16: {error.reason}") from None
+
+
+def _ids(ids: Any, count: int) -> np.ndarray:
+    if ids is None:
+        return np.zeros(count, dtype=f"V{ID_SIZE}")
+    if isinstance(ids, np.ndarray) and ids.dtype.kind in "SV":
+        values = list(ids.tolist())
+    else:
+        values = list(ids)
+    if len(values) != count:
+        raise ValueError(f"{len(values)} ids for {count} masks")
+    packed = np.zeros(count, dtype=f"S{ID_SIZE}")
+    for i, value in enumerate(values):
+        raw = value.encode("utf-8") if isinstance(value, str) else bytes(value)
+        if len(raw) > ID_SIZE:
+            raise ValueError(f"id {i} is {len(raw)} bytes long; an id holds at most {ID_SIZE}")
+        packed[i] = raw
+    return packed.view(f"V{ID_SIZE}")
+
+
+def _masks(masks: Any) -> np.ndarray:
+    if isinstance(masks, np.ndarray):
+        if masks.dtype != np.uint64:
+            raise TypeError(f"masks must have dtype uint64, not {masks.dtype}")
+        array = masks
+    else:
+        values = [operator.index(v) for v in masks]
+        if any(not 0 <= v <= 2**64 - 1 for v in values):
+            raise OverflowError("every mask must fit in a uint64")
+        array = np.array(values, dtype=np.uint64)
+    if array.ndim != 1:
+        raise ValueError(f"masks must be one-dimensional, not shape {array.shape}")
+    if not 1 <= array.shape[0] <= MAX_RECORDS:
+        raise ValueError(f"an index holds 1..{MAX_RECORDS} records, not {array.shape[0]}")
+    return array
+
+
+def write_index(path: PathLike, masks: npt.ArrayLike, ids: Optional[Sequence[Union[bytes, str]]] = None) -> None:
+    """Write a tag index file of one record per mask.
+
+    The file is written beside ``path`` under a temporary name and renamed
+    over ``path`` once complete, so a failure leaves no partial file.
+
+    Parameters
+    ----------
+    path : str or os.PathLike
+        The file to write; an existing file is replaced.
+    masks : numpy.ndarray or sequence of int
+        ``uint64`` tag masks, 1..2**32 - 1 of them; bit b set means tag b.
+    ids : sequence of bytes or str, optional
+        One id of up to 16 bytes per record (str as UTF-8), stored in the
+        record's free bytes and zero-padded; zeros when None.
+    """
+    mask_array = _masks(masks)
+    records = np.empty(mask_array.shape[0], dtype=RECORD)
+    records["id"] = _ids(ids, mask_array.shape[0])
+    records["mask"] = mask_array
+    target = Path(os.fsdecode(os.fspath(path)))
+    header = HEADER.pack(MAGIC, VERSION, records.shape[0], RECORD_SIZE)
+    flags = os.O_WRONLY | os.O_CREAT | os.O_EXCL | getattr(os, "O_BINARY", 0)
+    while True:
+        temporary = target.with_name(f".{target.name}.{secrets.token_hex(6)}.tmp")
+        try:
+            # 0o666 before the umask, as for any new file.
+            descriptor = os.open(temporary, flags, 0o666)
+            break
+        except FileExistsError:
+            continue
+    try:
+        with os.fdopen(descriptor, "wb") as stream:
+            stream.write(header)
+            stream.write(records.data)
+            stream.flush()
+            os.fsync(stream.fileno())
+        os.replace(temporary, target)
+    except BaseException:
+        try:
+            os.unlink(temporary)
+        except OSError:
+            pass
+        raise
+
+
+def _read_header(path: PathLike) -> tuple[int, int]:
+    try:
+        with open(os.fspath(path), "rb") as stream:
+            size = os.fstat(stream.fileno()).st_size
+            header = stream.read(HEADER_SIZE)
+    except OSError as error:
+        raise FileInvalid(detail=f"cannot open {os.fsdecode(os.fspath(path))!r}: {error.strerror}") from error
+    name = os.fsdecode(os.fspath(path))
+    # The checks and their order are the library reader's.
+    if size < HEADER_SIZE or len(header) < HEADER_SIZE:
+        raise FileInvalid(detail=f"{name!r} is shorter than a tag index header")
+    magic, version, count, record_size = HEADER.unpack(header)
+    if magic != MAGIC:
+        raise FileInvalid(detail=f"{name!r} is not a tag index (magic {magic!r})")
+    if version != VERSION:
+        raise FileInvalid(detail=f"{name!r} has tag index version {version}, not {VERSION}")
+    if record_size != RECORD_SIZE:
+        raise FileInvalid(detail=f"{name!r} has records of {record_size} bytes, not {RECORD_SIZE}")
+    if not 1 <= count <= MAX_RECORDS:
+        raise FileInvalid(detail=f"{name!r} claims {count} records")
+    if size != HEADER_SIZE + RECORD_SIZE * count:
+        raise FileInvalid(
+            detail=f"{name!r} is {size} bytes, not the {HEADER_SIZE + RECORD_SIZE * count} its {count} records take"
+        )
+    return count, size
+
+
+def index_info(path: PathLike) -> IndexInfo:
+    """Read and check a tag index file's header.
+
+    Raises
+    ------
+    FileInvalid
+        If the file cannot be opened, or fails a header or size check.
+    """
+    count, size = _read_header(path)
+    return IndexInfo(count, size)
+
+
+def open_index(path: PathLike) -> np.memmap:
+    """A read-only memory-mapped view of a tag index file's masks.
+
+    The view has a stride of one record (24 bytes), so it is not
+    C-contiguous; pass ``numpy.ascontiguousarray(view)`` to
+    :func:`velmoor.gpu.score_tags`.
+
+    Raises
+    ------
+    FileInvalid
+        If the file cannot be opened, or fails a header or size check.
+    """
+    count, _ = _read_header(path)
+    records = np.memmap(os.fspath(path), dtype=RECORD, mode="r", offset=HEADER_SIZE, shape=(count,))
+    return records["mask"]
