@@ -69,6 +69,7 @@ def build_wheel(platform: str, library_folder: Path, version: str, out: Path, wo
             shutil.copytree(source, stage / name, ignore=shutil.ignore_patterns("__pycache__", "_native"))
         else:
             shutil.copy2(source, stage / name)
+    shutil.copy2(PACKAGE_SOURCE.parent / "LICENSE", stage / "LICENSE")
     native = stage / "velmoor" / "_native"
     native.mkdir()
     for stem in STEMS:
@@ -89,6 +90,7 @@ def check_listing(wheel: Path, libraries: list[str], platform: str) -> None:
         names = archive.namelist()
         info = archive.read(next(name for name in names if name.endswith(".dist-info/WHEEL"))).decode()
     expected = {"velmoor/__init__.py", "velmoor/py.typed", "velmoor/_version.py", *libraries}
+    expected.add(next(name for name in names if name.endswith(".dist-info/LICENSE")))
     missing = expected - set(names)
     if missing:
         raise SystemExit(f"{wheel.name} lacks {sorted(missing)}")
