@@ -5,8 +5,8 @@
 //   vs_memset  memset time / our time over the same bytes or runs (goal >= 0.9)
 //   vs_<peer>  a peer library's time / our time for the same workload
 //              (pixman, cairo, sdl2, sdl2_gfx: those built in, bench/peers/)
-//   diff_<peer> pixels whose colour differs between our drawing of the
-//              workload and the peer's, each on a cleared buffer
+//   diff_<peer> the share of drawn pixels whose colour differs between our
+//              drawing of the workload and the peer's (0: the same image)
 //   vs_visible time of the line's visible part alone / our time
 //   in_clears  our time / one clear of the same buffer (scenes)
 #include <benchmark/benchmark.h>
@@ -77,17 +77,21 @@ void LineRuns(std::vector<Run>& runs, const Surface& s, const VelmoorDrawCommand
   }
 }
 
-// Pixels whose colour differs between our drawing and the peer's, each made
-// on a buffer cleared to 0 (top bytes ignored: see bench/README.md).
-size_t DifferingPixels(Surface& s, const Work& ours, const Work& peer) {
+// The share of drawn pixels whose colour differs between our drawing and
+// the peer's, each made on a buffer cleared to 0: differing pixels / pixels
+// either of the two set (top bytes ignored: see bench/README.md).
+double DifferingShare(Surface& s, const Work& ours, const Work& peer) {
   std::fill(s.pixels.begin(), s.pixels.end(), 0u);
   ours();
   const std::vector<uint32_t> expected = s.pixels;
   std::fill(s.pixels.begin(), s.pixels.end(), 0u);
   peer();
-  size_t differing = 0;
-  for (size_t i = 0; i < expected.size(); ++i) differing += ((expected[i] ^ s.pixels[i]) & 0xFFFFFF) != 0;
-  return differing;
+  size_t differing = 0, drawn = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    differing += ((expected[i] ^ s.pixels[i]) & 0xFFFFFF) != 0;
+    drawn += ((expected[i] | s.pixels[i]) & 0xFFFFFF) != 0;
+  }
+  return drawn == 0 ? 0.0 : static_cast<double>(differing) / static_cast<double>(drawn);
 }
 
 // Times ours against the given references and every peer that can draw the
@@ -96,7 +100,7 @@ void TimeAgainstPeers(benchmark::State& state, Surface& s, const Work& ours, std
   for (const velmoor::bench::Peer& peer : Peers()) {
     Work draw = peer.prepare(workload);
     if (!draw) continue;
-    state.counters[std::string("diff_") + peer.name] = static_cast<double>(DifferingPixels(s, ours, draw));
+    state.counters[std::string("diff_") + peer.name] = DifferingShare(s, ours, draw);
     references.push_back({peer.name, std::move(draw)});
   }
   TimeAgainst(state, ours, references);
