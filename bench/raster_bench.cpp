@@ -1,14 +1,17 @@
 // VelmoorRaster's CPU renderer and pixel scenes against references measured
-// in the same run. Each benchmark times the export in Google Benchmark's
-// loop, then times it again alternately with its reference and reports
-// the ratio as a counter:
+// in the same run (bench/side_by_side.h). Each benchmark times the export in
+// Google Benchmark's loop, then times it again alternately with its
+// references and reports the ratios as counters:
 //   vs_memset  memset time / our time over the same bytes or runs (goal >= 0.9)
+//   vs_<peer>  a peer library's time / our time for the same workload
+//              (pixman, cairo, sdl2, sdl2_gfx: those built in, bench/peers/)
+//   diff_<peer> the share of drawn pixels whose colour differs between our
+//              drawing of the workload and the peer's (0: the same image)
 //   vs_visible time of the line's visible part alone / our time
 //   in_clears  our time / one clear of the same buffer (scenes)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -16,46 +19,21 @@
 #include <random>
 #include <vector>
 
+#include "bench/peers/peer.h"
+#include "bench/side_by_side.h"
 #include "velmoor/raster.h"
 
 namespace {
 
+using velmoor::bench::Peers;
+using velmoor::bench::Reference;
+using velmoor::bench::Run;
+using velmoor::bench::TimeAgainst;
+using velmoor::bench::Work;
+using velmoor::bench::Workload;
+using velmoor::bench::WorkloadKind;
+
 constexpr uint32_t kInk = 0x00123456;
-
-// Seconds per call, from enough calls to fill about 20 ms.
-template <typename Fn>
-double SecondsPerCall(Fn& fn) {
-  using Clock = std::chrono::steady_clock;
-  fn();
-  for (size_t calls = 1;; calls *= 2) {
-    const auto start = Clock::now();
-    for (size_t i = 0; i < calls; ++i) {
-      fn();
-      benchmark::ClobberMemory();
-    }
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (seconds > 0.02) return seconds / static_cast<double>(calls);
-  }
-}
-
-// The best of five alternating rounds of each, so both see the same machine.
-template <typename Ours, typename Reference>
-double BestRatio(Ours& ours, Reference& reference) {
-  double best = 1e300, bestReference = 1e300;
-  for (int round = 0; round < 5; ++round) {
-    best = std::min(best, SecondsPerCall(ours));
-    bestReference = std::min(bestReference, SecondsPerCall(reference));
-  }
-  return bestReference / best;
-}
-
-template <typename Ours>
-void TimeLoop(benchmark::State& state, Ours& ours) {
-  for (auto _ : state) {
-    ours();
-    benchmark::ClobberMemory();
-  }
-}
 
 struct Surface {
   int32_t width, height;
@@ -64,11 +42,6 @@ struct Surface {
     benchmark::DoNotOptimize(pixels.data());
   }
   uint32_t* data() { return pixels.data(); }
-};
-
-// Runs of pixels as (first index, length), for the memset references.
-struct Run {
-  size_t first, length;
 };
 
 void AddRun(std::vector<Run>& runs, const Surface& s, int64_t x0, int64_t x1, int64_t y) {  // [x0, x1) of row y, clipped
@@ -104,33 +77,66 @@ void LineRuns(std::vector<Run>& runs, const Surface& s, const VelmoorDrawCommand
   }
 }
 
-void ReportAgainstRuns(benchmark::State& state, Surface& s, const std::vector<VelmoorDrawCommand>& cmds,
+// The share of drawn pixels whose colour differs between our drawing and
+// the peer's, each made on a buffer cleared to 0: differing pixels / pixels
+// either of the two set (top bytes ignored: see bench/README.md).
+double DifferingShare(Surface& s, const Work& ours, const Work& peer) {
+  std::fill(s.pixels.begin(), s.pixels.end(), 0u);
+  ours();
+  const std::vector<uint32_t> expected = s.pixels;
+  std::fill(s.pixels.begin(), s.pixels.end(), 0u);
+  peer();
+  size_t differing = 0, drawn = 0;
+  for (size_t i = 0; i < expected.size(); ++i) {
+    differing += ((expected[i] ^ s.pixels[i]) & 0xFFFFFF) != 0;
+    drawn += ((expected[i] | s.pixels[i]) & 0xFFFFFF) != 0;
+  }
+  return drawn == 0 ? 0.0 : static_cast<double>(differing) / static_cast<double>(drawn);
+}
+
+// Times ours against the given references and every peer that can draw the
+// workload, and counts the pixels each peer draws differently.
+void TimeAgainstPeers(benchmark::State& state, Surface& s, const Work& ours, std::vector<Reference> references, const Workload& workload) {
+  for (const velmoor::bench::Peer& peer : Peers()) {
+    Work draw = peer.prepare(workload);
+    if (!draw) continue;
+    state.counters[std::string("diff_") + peer.name] = DifferingShare(s, ours, draw);
+    references.push_back({peer.name, std::move(draw)});
+  }
+  TimeAgainst(state, ours, references);
+}
+
+void ReportAgainstRuns(benchmark::State& state, Surface& s, WorkloadKind kind, const std::vector<VelmoorDrawCommand>& cmds,
                        void (*runsOf)(std::vector<Run>&, const Surface&, const VelmoorDrawCommand&)) {
   std::vector<Run> runs;
   for (const VelmoorDrawCommand& c : cmds) runsOf(runs, s, c);
-  auto ours = [&] { VelmoorRaster_RenderCommands(s.data(), s.width, s.height, cmds.data(), static_cast<int32_t>(cmds.size()), 0, 0); };
-  auto reference = [&] {
+  const Work ours = [&] {
+    VelmoorRaster_RenderCommands(s.data(), s.width, s.height, cmds.data(), static_cast<int32_t>(cmds.size()), 0, 0);
+  };
+  const Work replay = [&] {
     for (const Run& r : runs) std::memset(s.data() + r.first, 0x12, r.length * sizeof(uint32_t));
   };
-  TimeLoop(state, ours);
-  state.counters["vs_memset"] = BestRatio(ours, reference);
+  TimeAgainstPeers(state, s, ours, {{"memset", replay}}, {kind, s.data(), s.width, s.height, kInk, &cmds, &runs});
   size_t pixels = 0;
   for (const Run& r : runs) pixels += r.length;
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(pixels * sizeof(uint32_t)));
 }
 
-std::mt19937& Dice() {
-  static std::mt19937 dice(12345);
-  return dice;
-}
-int32_t Between(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(Dice()() % static_cast<uint32_t>(hi - lo + 1)); }
+// Positions are random but the same in every run, whichever benchmarks it
+// selects and however often it repeats them.
+class Dice {
+ public:
+  int32_t Between(int32_t lo, int32_t hi) { return lo + static_cast<int32_t>(engine_() % static_cast<uint32_t>(hi - lo + 1)); }
+
+ private:
+  std::mt19937 engine_{12345};
+};
 
 void BM_Clear(benchmark::State& state) {
   Surface s(static_cast<int32_t>(state.range(0)), static_cast<int32_t>(state.range(1)));
-  auto ours = [&] { VelmoorRaster_Clear(s.data(), s.width, s.height, kInk); };
-  auto reference = [&] { std::memset(s.data(), 0x12, s.pixels.size() * sizeof(uint32_t)); };
-  TimeLoop(state, ours);
-  state.counters["vs_memset"] = BestRatio(ours, reference);
+  const Work ours = [&] { VelmoorRaster_Clear(s.data(), s.width, s.height, kInk); };
+  const Work reference = [&] { std::memset(s.data(), 0x12, s.pixels.size() * sizeof(uint32_t)); };
+  TimeAgainstPeers(state, s, ours, {{"memset", reference}}, {WorkloadKind::kClear, s.data(), s.width, s.height, kInk, nullptr, nullptr});
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(s.pixels.size() * sizeof(uint32_t)));
 }
 BENCHMARK(BM_Clear)->Args({1920, 1080})->Args({4096, 4096})->Unit(benchmark::kMicrosecond);
@@ -140,8 +146,10 @@ void BM_Rects(benchmark::State& state) {
   const auto count = static_cast<size_t>(state.range(0));
   const auto w = static_cast<int32_t>(state.range(1)), h = static_cast<int32_t>(state.range(2));
   std::vector<VelmoorDrawCommand> cmds;
-  for (size_t i = 0; i < count; ++i) cmds.push_back({VELMOOR_DRAW_RECT, Between(0, 1920 - w), Between(0, 1080 - h), w, h, kInk, 0});
-  ReportAgainstRuns(state, s, cmds, RectRuns);
+  Dice dice;
+  for (size_t i = 0; i < count; ++i)
+    cmds.push_back({VELMOOR_DRAW_RECT, dice.Between(0, 1920 - w), dice.Between(0, 1080 - h), w, h, kInk, 0});
+  ReportAgainstRuns(state, s, WorkloadKind::kRects, cmds, RectRuns);
 }
 BENCHMARK(BM_Rects)->Args({100000, 8, 8})->Args({10000, 200, 100})->Unit(benchmark::kMicrosecond);
 
@@ -149,8 +157,9 @@ void BM_Discs(benchmark::State& state) {
   Surface s(1920, 1080);
   const auto d = static_cast<int32_t>(state.range(0));
   std::vector<VelmoorDrawCommand> cmds;
-  for (int i = 0; i < 10000; ++i) cmds.push_back({VELMOOR_DRAW_DISC, Between(0, 1919 - d), Between(0, 1079 - d), d, 0, kInk, 0});
-  ReportAgainstRuns(state, s, cmds, DiscRuns);
+  Dice dice;
+  for (int i = 0; i < 10000; ++i) cmds.push_back({VELMOOR_DRAW_DISC, dice.Between(0, 1919 - d), dice.Between(0, 1079 - d), d, 0, kInk, 0});
+  ReportAgainstRuns(state, s, WorkloadKind::kDiscs, cmds, DiscRuns);
 }
 BENCHMARK(BM_Discs)->Arg(31)->Arg(32)->Unit(benchmark::kMicrosecond);
 
@@ -158,13 +167,14 @@ void BM_Lines(benchmark::State& state) {
   Surface s(1920, 1080);
   const auto thickness = static_cast<int32_t>(state.range(0));
   std::vector<VelmoorDrawCommand> cmds;
+  Dice dice;
   for (int i = 0; i < 10000; ++i) {
-    const double angle = Between(0, 359999) * 1e-3 * 3.14159265358979 / 180.0;
-    const int32_t x1 = Between(310, 1610), y1 = Between(310, 770);
+    const double angle = dice.Between(0, 359999) * 1e-3 * 3.14159265358979 / 180.0;
+    const int32_t x1 = dice.Between(310, 1610), y1 = dice.Between(310, 770);
     cmds.push_back({VELMOOR_DRAW_LINE, x1, y1, x1 + static_cast<int32_t>(300 * std::cos(angle)), y1 + static_cast<int32_t>(300 * std::sin(angle)),
                     kInk, thickness});
   }
-  ReportAgainstRuns(state, s, cmds, LineRuns);
+  ReportAgainstRuns(state, s, WorkloadKind::kLines, cmds, LineRuns);
 }
 BENCHMARK(BM_Lines)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 
@@ -174,24 +184,26 @@ BENCHMARK(BM_Lines)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 void BM_LongLine(benchmark::State& state) {
   Surface s(1920, 1080);
   const bool crossing = state.range(0) != 0;
-  const VelmoorDrawCommand longLine = crossing ? VelmoorDrawCommand{VELMOOR_DRAW_LINE, -1000000000, -562499460, 1000000000, 562500540, kInk, 1}
-                                               : VelmoorDrawCommand{VELMOOR_DRAW_LINE, -500000000, -400000000, 500000000, 600000000, kInk, 1};
+  const std::vector<VelmoorDrawCommand> longLine{
+      crossing ? VelmoorDrawCommand{VELMOOR_DRAW_LINE, -1000000000, -562499460, 1000000000, 562500540, kInk, 1}
+               : VelmoorDrawCommand{VELMOOR_DRAW_LINE, -500000000, -400000000, 500000000, 600000000, kInk, 1}};
   // On the crossing line, x = 0 falls on y = 540 and y = 1079 near x = 958.
   const VelmoorDrawCommand visible{VELMOOR_DRAW_LINE, 0, 540, 958, 1079, kInk, 1};
-  auto ours = [&] { VelmoorRaster_RenderCommands(s.data(), s.width, s.height, &longLine, 1, 0, 0); };
-  auto reference = [&] { VelmoorRaster_RenderCommands(s.data(), s.width, s.height, &visible, crossing ? 1 : 0, 0, 0); };
-  TimeLoop(state, ours);
-  state.counters["vs_visible"] = BestRatio(ours, reference);
+  const Work ours = [&] { VelmoorRaster_RenderCommands(s.data(), s.width, s.height, longLine.data(), 1, 0, 0); };
+  const Work reference = [&] { VelmoorRaster_RenderCommands(s.data(), s.width, s.height, &visible, crossing ? 1 : 0, 0, 0); };
+  TimeAgainstPeers(state, s, ours, {{"visible", reference}},
+                   {WorkloadKind::kLongLines, s.data(), s.width, s.height, kInk, &longLine, nullptr});
 }
 BENCHMARK(BM_LongLine)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 template <typename Scene>
 void SceneAgainstClear(benchmark::State& state, Scene scene) {
   Surface s(1920, 1080);
-  auto ours = [&] { scene(s); };
-  auto reference = [&] { VelmoorRaster_Clear(s.data(), s.width, s.height, 0x101010); };
-  TimeLoop(state, ours);
-  state.counters["in_clears"] = 1.0 / BestRatio(ours, reference);
+  const Work ours = [&] { scene(s); };
+  const Work clear = [&] { VelmoorRaster_Clear(s.data(), s.width, s.height, 0x101010); };
+  velmoor::bench::TimeLoop(state, ours);
+  const std::vector<double> best = velmoor::bench::BestSecondsAlternating({ours, clear});
+  state.counters["in_clears"] = best[0] / best[1];
 }
 
 void BM_Starfield(benchmark::State& state) {

@@ -23,19 +23,40 @@ inline constexpr size_t kStreamedFillWords = size_t{4} << 20;  // 16 MiB
 // allows it (one file per instruction set).
 void StreamWords(uint32_t* first, size_t count, uint32_t value);
 
+// Runs below kCopiedFillWords, the way the C library's memset writes short
+// lengths: one block of stores from each end, overlapping in the middle, so
+// the only branches are on the length's size class, never a loop whose trip
+// count changes from run to run.
+inline void FillShortRun(uint32_t* first, size_t count, uint32_t value) {
+  // Sixteen-byte copies of one quad: every compiler keeps it in a register.
+  const uint32_t quad[4] = {value, value, value, value};
+  const auto storeQuads = [&quad](uint32_t* at, size_t quads) {
+    for (size_t i = 0; i < quads; ++i) std::memcpy(at + 4 * i, quad, sizeof quad);
+  };
+  uint32_t* const end = first + count;
+  if (count >= 32) {
+    storeQuads(first, 8);
+    storeQuads(end - 32, 8);
+  } else if (count >= 16) {
+    storeQuads(first, 4);
+    storeQuads(end - 16, 4);
+  } else if (count >= 8) {
+    storeQuads(first, 2);
+    storeQuads(end - 8, 2);
+  } else if (count >= 4) {
+    storeQuads(first, 1);
+    storeQuads(end - 4, 1);
+  } else if (count > 0) {
+    first[0] = value;
+    first[count / 2] = value;
+    end[-1] = value;
+  }
+}
+
 // FillWords for a non-zero value below the streaming size.
 inline void FillWordsCached(uint32_t* first, size_t count, uint32_t value) {
-  if (count < 4) {
-    for (size_t i = 0; i < count; ++i) first[i] = value;
-    return;
-  }
   if (count < kCopiedFillWords) {
-    // Four words at a time, the last four overlapping what came before: no
-    // tail loop whose length changes from one run to the next.
-    const uint32_t quad[4] = {value, value, value, value};
-    uint32_t* const last = first + (count - 4);
-    for (uint32_t* p = first; p < last; p += 4) std::memcpy(p, quad, sizeof quad);
-    std::memcpy(last, quad, sizeof quad);
+    FillShortRun(first, count, value);
     return;
   }
   size_t filled = kCopiedFillWords;

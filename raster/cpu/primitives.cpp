@@ -1,11 +1,11 @@
 #include "raster/cpu/primitives.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "common/pixel_buffer.h"
 #include "raster/cpu/row_fill.h"
 #include "raster/cpu/slanted_line.h"
+#include "raster/cpu/thin_slanted_line.h"
 
 namespace velmoor::raster {
 
@@ -18,31 +18,21 @@ namespace {
 // buffer row.
 constexpr int64_t kMaxStampRadius = 1;
 
-// The stretch of the walk whose stamps can reach the buffer: their centres
-// lie within rad of it on both axes.
-StepRange StepsNearBuffer(const SlantedLine& line, int32_t width, int32_t height, int64_t rad) {
-  const StepRange inX = line.WhereXIn(-rad, width - 1 + rad);
-  const StepRange inY = line.WhereYIn(-rad, height - 1 + rad);
-  return {std::max(inX.first, inY.first), std::min(inX.last, inY.last)};
-}
-
-// The walk itself, entered at the first step near the buffer with the
-// position and error term it would have reached, and left after the last.
+// The walk of stamped points, entered at the first step near the buffer
+// with the position and error term it would have reached, and left after
+// the last.
 void WalkSlantedLine(uint32_t* pixels, int32_t width, int32_t height, const SlantedLine& line, int64_t rad, uint32_t color) {
-  const StepRange steps = StepsNearBuffer(line, width, height, rad);
+  // The stretch whose stamps can reach the buffer: their centres lie within
+  // rad of it on both axes.
+  const StepRange steps = line.WhereWithin(-rad, width - 1 + rad, -rad, height - 1 + rad);
   if (steps.Empty()) return;
   int64_t x = line.XAt(steps.first);
   int64_t y = line.YAt(steps.first);
   int64_t e = line.ErrorTermAt(steps.first);
   const int64_t adx = line.AbsDx(), ady = line.AbsDy();
   const int64_t sx = line.StepX(), sy = line.StepY();
-  const size_t stride = static_cast<size_t>(width);
   for (int64_t k = steps.first;; ++k) {
-    if (rad == 0) {
-      if (x >= 0 && x < width && y >= 0 && y < height) pixels[static_cast<size_t>(y) * stride + static_cast<size_t>(x)] = color;
-    } else {
-      FillBoxClipped(pixels, width, height, x - rad, y - rad, x + rad + 1, y + rad + 1, color);
-    }
+    FillBoxClipped(pixels, width, height, x - rad, y - rad, x + rad + 1, y + rad + 1, color);
     if (k == steps.last) break;
     const int64_t e0 = e;
     if (e0 >= -ady) {
@@ -79,28 +69,6 @@ void FillRectClipped(uint32_t* pixels, int32_t width, int32_t height, int32_t x,
   FillBoxClipped(pixels, width, height, x, y, int64_t{x} + extentX, int64_t{y} + extentY, MaskColor(color));
 }
 
-void FillDiscClipped(uint32_t* pixels, int32_t width, int32_t height, const DrawCommand& cmd) {
-  const int64_t diameter = cmd.x2;
-  if (diameter <= 0) return;
-  const int64_t r = diameter / 2;
-  const int64_t cx = int64_t{cmd.x1} + r;
-  const int64_t cy = int64_t{cmd.y1} + r;
-  const int64_t rr = r * r;  // r < 2^30
-  const int64_t top = std::max<int64_t>(cmd.y1, 0);
-  const int64_t bottom = std::min<int64_t>(int64_t{cmd.y1} + diameter, height);
-  const uint32_t color = MaskColor(cmd.color);
-  const size_t stride = static_cast<size_t>(width);
-  for (int64_t y = top; y < bottom; ++y) {
-    const int64_t dy = y - cy;  // |dy| <= r inside the rows of the square
-    const int64_t t = rr - dy * dy;
-    if (t < 0) continue;
-    const auto hw = static_cast<int64_t>(std::sqrt(static_cast<double>(t)));
-    const int64_t xs = std::max<int64_t>(cx - hw, 0);
-    const int64_t xe = std::min<int64_t>(cx + hw + 1, width);
-    if (xs < xe) FillWords(pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(xs), static_cast<size_t>(xe - xs), color);
-  }
-}
-
 void DrawThickLineClipped(uint32_t* pixels, int32_t width, int32_t height, const DrawCommand& cmd) {
   const int64_t rad = cmd.width > 0 ? cmd.width / 2 : 0;
   const uint32_t color = MaskColor(cmd.color);
@@ -115,7 +83,9 @@ void DrawThickLineClipped(uint32_t* pixels, int32_t width, int32_t height, const
     return;
   }
   const SlantedLine line(cmd.x1, cmd.y1, cmd.x2, cmd.y2);
-  if (rad <= kMaxStampRadius) {
+  if (rad == 0) {
+    DrawThinSlantedLine(pixels, width, height, line, color);
+  } else if (rad <= kMaxStampRadius) {
     WalkSlantedLine(pixels, width, height, line, rad, color);
   } else {
     FillWideSlantedLine(pixels, width, height, line, rad, color);

@@ -48,11 +48,17 @@ int64_t SlantedLine::ErrorTermAt(int64_t k) const {
   // With r the remainder of m(k)'s division, majorDelta * m(k) =
   // minorDelta * k + half - r; substituting into e = 2*adx*(y steps + 1) -
   // 2*ady*(x steps + 1) leaves only small terms.
-  const int64_t r = static_cast<int64_t>((minorDelta_ * static_cast<uint64_t>(k) + half_) % majorDelta_);
+  const int64_t r = RemainderAt(k);
   const int64_t major = static_cast<int64_t>(majorDelta_);
   const int64_t minor = static_cast<int64_t>(minorDelta_);
   const int64_t half = static_cast<int64_t>(half_);
   return xMajor_ ? 2 * (major - minor + half - r) : 2 * (r - half + minor - major);
+}
+
+StepRange SlantedLine::WhereWithin(int64_t xLo, int64_t xHi, int64_t yLo, int64_t yHi) const {
+  const StepRange inX = WhereXIn(xLo, xHi);
+  const StepRange inY = WhereYIn(yLo, yHi);
+  return {std::max(inX.first, inY.first), std::min(inX.last, inY.last)};
 }
 
 StepRange SlantedLine::WhereMajorIn(int64_t lo, int64_t hi) const {

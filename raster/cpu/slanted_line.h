@@ -43,11 +43,22 @@ class SlantedLine {
   // coordinates move monotonically along the walk.
   StepRange WhereXIn(int64_t lo, int64_t hi) const { return xMajor_ ? WhereMajorIn(lo, hi) : WhereMinorIn(lo, hi); }
   StepRange WhereYIn(int64_t lo, int64_t hi) const { return xMajor_ ? WhereMinorIn(lo, hi) : WhereMajorIn(lo, hi); }
+  // The points with x in [xLo, xHi] and y in [yLo, yHi].
+  StepRange WhereWithin(int64_t xLo, int64_t xHi, int64_t yLo, int64_t yHi) const;
 
   int64_t AbsDx() const { return static_cast<int64_t>(xMajor_ ? majorDelta_ : minorDelta_); }
   int64_t AbsDy() const { return static_cast<int64_t>(xMajor_ ? minorDelta_ : majorDelta_); }
   int64_t StepX() const { return xMajor_ ? majorStep_ : minorStep_; }
   int64_t StepY() const { return xMajor_ ? minorStep_ : majorStep_; }
+
+  // The walk in major and minor terms, for walking it step by step: with
+  // rem(k) = (minorDelta * k + floor(majorDelta / 2)) mod majorDelta, step k
+  // to k + 1 moves the minor coordinate exactly when rem(k) + minorDelta
+  // reaches majorDelta.
+  bool XMajor() const { return xMajor_; }
+  int64_t MajorDelta() const { return static_cast<int64_t>(majorDelta_); }
+  int64_t MinorDelta() const { return static_cast<int64_t>(minorDelta_); }
+  int64_t RemainderAt(int64_t k) const { return static_cast<int64_t>((minorDelta_ * static_cast<uint64_t>(k) + half_) % majorDelta_); }
 
  private:
   uint64_t MinorOffset(int64_t k) const;

@@ -98,6 +98,29 @@ TEST(LineWalk, MatchesTheFullWalkForLinesFarOffTheBuffer) {
   }
 }
 
+TEST(LineWalk, EveryLineBetweenPointsNearASmallBuffer) {
+  // The one-pixel walk is clipped once and then writes without a test: a
+  // stretch one point too long writes into a neighbouring row or past the
+  // buffer. Every pair of endpoints within 3 pixels of a 7 x 5 buffer gives
+  // every way a line can enter and leave it: through each edge and corner,
+  // along an edge, starting or ending on the border.
+  constexpr int32_t kW = 7, kH = 5, kMargin = 3;
+  for (int32_t thickness : {1, 3}) {
+    for (int32_t y1 = -kMargin; y1 < kH + kMargin; ++y1) {
+      for (int32_t x1 = -kMargin; x1 < kW + kMargin; ++x1) {
+        for (int32_t y2 = -kMargin; y2 < kH + kMargin; ++y2) {
+          for (int32_t x2 = -kMargin; x2 < kW + kMargin; ++x2) {
+            GuardedImage expected(kW, kH, 0);
+            ReferenceWalk(expected, x1, y1, x2, y2, thickness);
+            ASSERT_EQ(Rendered(kW, kH, x1, y1, x2, y2, thickness).Pixels(), expected.Pixels())
+                << "(" << x1 << "," << y1 << ")-(" << x2 << "," << y2 << ") thickness " << thickness;
+          }
+        }
+      }
+    }
+  }
+}
+
 // Point k of the walk along its major axis has minor offset
 // floor((minor * k + floor(major / 2)) / major). The test above checks the
 // renderer against the walk itself; this form reaches lines far too long

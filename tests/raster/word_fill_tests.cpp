@@ -1,6 +1,7 @@
-// FillWords switches between word stores, overlapping quads, copied blocks
-// and streamed stores by length; every switch point must write exactly the
-// asked-for words wherever the run starts.
+// FillWords switches between stores from both ends by size class, copied
+// blocks and streamed stores by length; every length of the short runs and
+// every switch point must write exactly the asked-for words wherever the run
+// starts.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -12,9 +13,9 @@ namespace {
 
 TEST(FillWords, WritesExactlyTheRunAtEveryLengthAndAlignment) {
   using velmoor::kCopiedFillWords, velmoor::kCopyBlockWords, velmoor::kStreamedFillWords;
-  const size_t lengths[] = {0, 1, 3, 4, 5, 7, 8, 31, kCopiedFillWords - 1, kCopiedFillWords, kCopiedFillWords + 1, 2 * kCopiedFillWords + 3,
-                            kCopyBlockWords - 1, kCopyBlockWords, kCopyBlockWords + 1, 3 * kCopyBlockWords + 17, kStreamedFillWords - 1,
-                            kStreamedFillWords, kStreamedFillWords + 13};
+  std::vector<size_t> lengths = {kCopyBlockWords - 1,    kCopyBlockWords,    kCopyBlockWords + 1,    3 * kCopyBlockWords + 17,
+                                 kStreamedFillWords - 1, kStreamedFillWords, kStreamedFillWords + 13};
+  for (size_t length = 0; length <= 2 * kCopiedFillWords + 3; ++length) lengths.push_back(length);
   constexpr size_t kGuard = 8;
   constexpr uint32_t kBefore = 0x5A5A5A5Au;
   for (size_t length : lengths) {
