@@ -1,18 +1,21 @@
 // The process-wide record of the one window: input, layout and pacing state.
-// WindowProc writes it from the window messages; the window, input and
-// presentation exports read and write it. No lock: everything runs on the
-// thread that created the window.
+// The window system's events write it (through window_events.h); the window,
+// input and presentation exports read and write it. No lock: everything runs
+// on the thread that created the window.
 #pragma once
-
-#include <windows.h>
 
 #include <cstdint>
 
+#include "velmoor/types.h"
+
 namespace velmoor {
 
+// Entries of the key tables, indexed by virtual-key code 0..255.
+inline constexpr uint32_t kKeyCount = 256;
+
 struct WindowState {
-  HWND window;                 // the one window; null when there is none
-  uint8_t closeRequested;      // set by WM_CLOSE and WM_DESTROY
+  VelmoorWindowHandle window;  // the one window; null when there is none
+  uint8_t closeRequested;      // the user or the system asked the window to close
   uint8_t mouseClicked;        // left button went down since the last BeginFrame
   uint8_t mouseDown;           // left button held
   uint8_t pacedPresentation;   // copies limited to 240 per second
@@ -33,8 +36,8 @@ struct WindowState {
   uint8_t cursorHidden;        // no cursor over the client area
   uint8_t haveLastMouse;       // lastMouseX/Y hold a position
   uint8_t skipNextMouseDelta;  // the next motion event adds no delta
-  uint8_t keyDown[256];        // by virtual-key code: held
-  uint8_t keyPressed[256];     // by virtual-key code: went down since the last BeginFrame
+  uint8_t keyDown[kKeyCount];     // by virtual-key code: held
+  uint8_t keyPressed[kKeyCount];  // by virtual-key code: went down since the last BeginFrame
   int64_t counterFrequency;    // performance-counter ticks per second
   int64_t lastBlitTime;        // counter value of the last paced copy
   int64_t lastPumpTime;        // counter value of the last timed message drain
