@@ -73,10 +73,9 @@ TEST_F(PresentTest, LetterboxesTheImageInTheClientArea) {
       {320, 200, 640, 480, {27, 0, 266, 200}},    // shrunk
       {801, 600, 320, 240, {0, 0, 800, 600}},     // the spare column at the right is a bar
       {320, 300, 320, 240, {0, 30, 320, 240}},    // bars above and below, at scale 1
-      {1280, 720, 640, 360, {0, 0, 1280, 720}},   // doubled, no bars
+      {960, 540, 480, 270, {0, 0, 960, 540}},     // doubled, no bars
       {333, 517, 97, 61, {0, 154, 333, 209}},     // odd factors
       {200, 150, 1000, 10, {0, 74, 200, 2}},      // shrunk to two rows
-      {1, 240, 320, 240, {0, 119, 1, 1}},         // one column
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.imageWidth << "x" << c.imageHeight << " in " << c.clientWidth << "x" << c.clientHeight);

@@ -29,7 +29,7 @@ int64_t Frequency() {
   return frequency.QuadPart;
 }
 
-class PresentTest : public WindowTest {
+class Win32PresentTest : public WindowTest {
  protected:
   HWND hwnd() const { return static_cast<HWND>(window_); }
   LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const { return SendMessageW(hwnd(), message, wParam, lParam); }
@@ -39,7 +39,7 @@ class PresentTest : public WindowTest {
   }
 };
 
-TEST_F(PresentTest, AMinimisedWindowGetsTheIdentityLayout) {
+TEST_F(Win32PresentTest, AMinimisedWindowGetsTheIdentityLayout) {
   DibSurface image(320, 240);
   ASSERT_TRUE(SetClientSize(hwnd(), 1000, 500));
   ASSERT_EQ(Present(image), VELMOOR_OK);
@@ -57,7 +57,7 @@ TEST_F(PresentTest, AMinimisedWindowGetsTheIdentityLayout) {
   ShowWindow(hwnd(), SW_RESTORE);
 }
 
-TEST_F(PresentTest, PaintAndEraseLeaveThePresentedImage) {
+TEST_F(Win32PresentTest, PaintAndEraseLeaveThePresentedImage) {
   DibSurface image(kWidth, kHeight);
   image.Fill(CoordinateColor);
   ASSERT_EQ(Present(image), VELMOOR_OK);
@@ -105,7 +105,7 @@ TEST(PresentWithoutWindow, CopiesUnscaledWithNoBorderAndNoDrain) {
   EXPECT_EQ(target.At(0, 1), kSentinel);
 }
 
-TEST_F(PresentTest, PacedModeDrainsAtMostOnceAMillisecond) {
+TEST_F(Win32PresentTest, PacedModeDrainsAtMostOnceAMillisecond) {
   const int64_t drainInterval = Frequency() / 1000;
   DibSurface image(kWidth, kHeight);
   ASSERT_EQ(VelmoorRaster_SetPresentationMode(1), VELMOOR_OK);
