@@ -43,7 +43,13 @@ void FillSourceMap(int32_t* map, int32_t destExtent, int32_t sourceExtent, Scale
 // `dest` (destStride pixels apart, columnMap's extent wide) is source row
 // rowMap[y] taken through columnMap (null: the first destWidth columns
 // unscaled). A row that repeats the row above it is copied from there.
+// wholeFactor: WholeColumnFactor(columnMap, destWidth), which lets the
+// common enlargements skip the map.
 void ScaleRows(const uint32_t* source, size_t sourceStride, uint32_t* dest, size_t destStride, int32_t destWidth, const int32_t* columnMap,
-               const int32_t* rowMap, int32_t rowBegin, int32_t rowEnd) noexcept;
+               const int32_t* rowMap, int32_t rowBegin, int32_t rowEnd, int32_t wholeFactor = 0) noexcept;
+
+// k when columnMap shows every source column exactly k times in order (an
+// enlargement by a whole factor k >= 2), else 0.
+int32_t WholeColumnFactor(const int32_t* columnMap, int32_t destWidth) noexcept;
 
 }  // namespace velmoor

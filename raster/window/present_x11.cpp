@@ -139,6 +139,7 @@ void UpdateSourceMaps(x11::StagingImage& s, int32_t sourceWidth, int32_t sourceH
   s.mapSourceHeight = sourceHeight;
   s.mapDestWidth = destWidth;
   s.mapDestHeight = destHeight;
+  s.wholeColumnFactor = WholeColumnFactor(s.columnMap.data(), destWidth);
 }
 
 bool IsOurWindow(VelmoorDeviceContext target) {
@@ -202,7 +203,7 @@ bool CopyImage(VelmoorDeviceContext target, VelmoorDeviceContext source, int32_t
   for (int32_t top = 0; top < destHeight; top += bandRows) {
     const int32_t bottom = std::min(destHeight, top + bandRows);
     ScaleRows(pixels, static_cast<size_t>(width), staging, static_cast<size_t>(destWidth), destWidth,
-              dest.width == width ? nullptr : s.columnMap.data(), s.rowMap.data(), top, bottom);
+              dest.width == width ? nullptr : s.columnMap.data(), s.rowMap.data(), top, bottom, s.wholeColumnFactor);
     const auto rows = static_cast<unsigned>(bottom - top);
     if (c.useShm) {
       x.XShmPutImage(c.display, c.window, c.gc, image, 0, top, dest.x, dest.y + top, static_cast<unsigned>(destWidth), rows, False);

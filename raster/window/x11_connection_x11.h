@@ -26,6 +26,7 @@ struct StagingImage {
   std::vector<int32_t> columnMap;
   std::vector<int32_t> rowMap;
   int32_t mapSourceWidth = 0, mapSourceHeight = 0, mapDestWidth = 0, mapDestHeight = 0;
+  int32_t wholeColumnFactor = 0;
 };
 
 struct Connection {
