@@ -8,7 +8,6 @@
 #include "raster/window/window_state.h"
 #include "velmoor/raster.h"
 
-
 // ---- Window and frame loop ----
 
 VELMOOR_RASTER_API VelmoorWindowHandle VelmoorRaster_CreateWindow(int32_t width, int32_t height, const VelmoorChar16* title) noexcept {

@@ -64,11 +64,13 @@ bool SaveScreenshot(VelmoorWindowHandle window, const std::string& path) {
   int32_t width = 0, height = 0;
   ClientSize(window, width, height);
   if (width < 1 || height < 1) return false;
-  XImage* shot = XGetImage(HostDisplay(), AsWindow(window), 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
+  XImage* shot =
+      XGetImage(HostDisplay(), AsWindow(window), 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
   if (shot == nullptr) return false;
   std::vector<uint32_t> image(static_cast<size_t>(width) * height);
   for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) image[static_cast<size_t>(y) * width + x] = static_cast<uint32_t>(XGetPixel(shot, x, y)) & 0xFFFFFFu;
+    for (int32_t x = 0; x < width; ++x)
+      image[static_cast<size_t>(y) * width + x] = static_cast<uint32_t>(XGetPixel(shot, x, y)) & 0xFFFFFFu;
   XDestroyImage(shot);
   return WritePng(path, image.data(), width, height);
 }

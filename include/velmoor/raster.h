@@ -50,7 +50,8 @@ VELMOOR_RASTER_API uint32_t VelmoorRaster_Particles(uint32_t* pixels, int32_t wi
 /* Opens the window with a width x height client area (1..16384); title (UTF-16) may be null for "Velmoor App".
  * Returns the window handle (an HWND on Windows, the X window ID on Linux), or null on failure: a refused size, a
  * window already open, or no window system (on Linux: libX11 cannot be loaded or no display can be opened). */
-VELMOOR_RASTER_API VelmoorWindowHandle VelmoorRaster_CreateWindow(int32_t width, int32_t height, const VelmoorChar16* title) VELMOOR_NOEXCEPT;
+VELMOOR_RASTER_API VelmoorWindowHandle VelmoorRaster_CreateWindow(int32_t width, int32_t height,
+                                                                  const VelmoorChar16* title) VELMOOR_NOEXCEPT;
 /* Destroys the window and resets all window, input and presentation state. */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_DestroyWindow(void) VELMOOR_NOEXCEPT;
 /* Clears the per-frame input, then drains the window's messages. */

@@ -97,7 +97,8 @@ uint32_t VirtualKeyOf(KeySym keysym) noexcept {
   if (keysym >= XK_0 && keysym <= XK_9) return static_cast<uint32_t>(keysym);
   if (keysym >= XK_F1 && keysym <= XK_F24) return kVkF1 + static_cast<uint32_t>(keysym - XK_F1);
   if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return kVkNumpad0 + static_cast<uint32_t>(keysym - XK_KP_0);
-  const auto* found = std::lower_bound(std::begin(kKeys), std::end(kKeys), keysym, [](const KeyPair& pair, KeySym k) { return pair.keysym < k; });
+  const auto* found =
+      std::lower_bound(std::begin(kKeys), std::end(kKeys), keysym, [](const KeyPair& pair, KeySym k) { return pair.keysym < k; });
   return found != std::end(kKeys) && found->keysym == keysym ? found->key : 0;
 }
 

@@ -17,7 +17,8 @@ void FillBorder(VelmoorWindowHandle window, VelmoorDeviceContext target, uint32_
   FillRect(static_cast<HDC>(target), &client, brush);
 }
 
-bool CopyImage(VelmoorDeviceContext target, VelmoorDeviceContext source, int32_t width, int32_t height, const DestinationRect& dest) noexcept {
+bool CopyImage(VelmoorDeviceContext target, VelmoorDeviceContext source, int32_t width, int32_t height,
+               const DestinationRect& dest) noexcept {
   const auto targetDc = static_cast<HDC>(target);
   const auto sourceDc = static_cast<HDC>(source);
   if (dest == IdentityLayout(width, height)) return BitBlt(targetDc, 0, 0, width, height, sourceDc, 0, 0, SRCCOPY) != 0;

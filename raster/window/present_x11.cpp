@@ -130,7 +130,8 @@ XImage* StagingFor(x11::Connection& c, int32_t width, int32_t height, uint32_t*&
 // Column and row maps of a sourceWidth x sourceHeight image scaled to
 // destWidth x destHeight, made again only when one of the four changes.
 void UpdateSourceMaps(x11::StagingImage& s, int32_t sourceWidth, int32_t sourceHeight, int32_t destWidth, int32_t destHeight) {
-  if (s.mapSourceWidth == sourceWidth && s.mapSourceHeight == sourceHeight && s.mapDestWidth == destWidth && s.mapDestHeight == destHeight) return;
+  if (s.mapSourceWidth == sourceWidth && s.mapSourceHeight == sourceHeight && s.mapDestWidth == destWidth && s.mapDestHeight == destHeight)
+    return;
   s.columnMap.resize(static_cast<size_t>(destWidth));
   s.rowMap.resize(static_cast<size_t>(destHeight));
   FillSourceMap(s.columnMap.data(), destWidth, sourceWidth, ScaleAxis::kColumns);
@@ -177,7 +178,8 @@ void FillBorder(VelmoorWindowHandle, VelmoorDeviceContext target, uint32_t backg
   x.XFillRectangles(c.display, c.window, c.gc, bars, count);
 }
 
-bool CopyImage(VelmoorDeviceContext target, VelmoorDeviceContext source, int32_t width, int32_t height, const DestinationRect& dest) noexcept {
+bool CopyImage(VelmoorDeviceContext target, VelmoorDeviceContext source, int32_t width, int32_t height,
+               const DestinationRect& dest) noexcept {
   x11::Connection& c = g_connection;
   if (!IsOurWindow(target)) return false;
   const x11::Library& x = *c.x;

@@ -21,26 +21,26 @@ struct WindowState {
   uint8_t pacedPresentation;   // copies limited to 240 per second
   int32_t mouseClientX;        // last cursor position, client coordinates
   int32_t mouseClientY;
-  int32_t mouseDeltaX;         // motion since the last BeginFrame, client pixels
+  int32_t mouseDeltaX;  // motion since the last BeginFrame, client pixels
   int32_t mouseDeltaY;
-  int32_t lastMouseX;          // position of the previous motion event
+  int32_t lastMouseX;  // position of the previous motion event
   int32_t lastMouseY;
-  int32_t surfaceWidth;        // image size last laid out
+  int32_t surfaceWidth;  // image size last laid out
   int32_t surfaceHeight;
-  int32_t destX;               // where the image goes in the client area
+  int32_t destX;  // where the image goes in the client area
   int32_t destY;
   int32_t destWidth;
   int32_t destHeight;
-  uint8_t cursorLocked;        // relative-motion lock on
-  uint8_t recenterPending;     // a recentre is owed since the lock went on
-  uint8_t cursorHidden;        // no cursor over the client area
-  uint8_t haveLastMouse;       // lastMouseX/Y hold a position
-  uint8_t skipNextMouseDelta;  // the next motion event adds no delta
+  uint8_t cursorLocked;           // relative-motion lock on
+  uint8_t recenterPending;        // a recentre is owed since the lock went on
+  uint8_t cursorHidden;           // no cursor over the client area
+  uint8_t haveLastMouse;          // lastMouseX/Y hold a position
+  uint8_t skipNextMouseDelta;     // the next motion event adds no delta
   uint8_t keyDown[kKeyCount];     // by virtual-key code: held
   uint8_t keyPressed[kKeyCount];  // by virtual-key code: went down since the last BeginFrame
-  int64_t counterFrequency;    // performance-counter ticks per second
-  int64_t lastBlitTime;        // counter value of the last paced copy
-  int64_t lastPumpTime;        // counter value of the last timed message drain
+  int64_t counterFrequency;       // performance-counter ticks per second
+  int64_t lastBlitTime;           // counter value of the last paced copy
+  int64_t lastPumpTime;           // counter value of the last timed message drain
 };
 
 // All zero when the library is loaded.

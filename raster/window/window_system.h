@@ -53,6 +53,7 @@ void FillBorder(VelmoorWindowHandle window, VelmoorDeviceContext target, uint32_
 // Copies the width x height image `source` into `target`: unscaled at (0, 0)
 // when `dest` is the identity layout, otherwise scaled into `dest` by
 // dropping and repeating pixels. False when the copy failed.
-bool CopyImage(VelmoorDeviceContext target, VelmoorDeviceContext source, int32_t width, int32_t height, const DestinationRect& dest) noexcept;
+bool CopyImage(VelmoorDeviceContext target, VelmoorDeviceContext source, int32_t width, int32_t height,
+               const DestinationRect& dest) noexcept;
 
 }  // namespace velmoor::window_system

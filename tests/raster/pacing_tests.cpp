@@ -78,7 +78,8 @@ TEST_F(PacingTest, DrainsOnlyOnceADrainIntervalHasPassedSinceTheLastTimedDrain) 
     int64_t at;
     bool drains;
   };
-  const Case cases[] = {{t + kDrainInterval - 1, false}, {t + kDrainInterval, true}, {t + 2 * kDrainInterval - 1, false}, {t + 2 * kDrainInterval, true}};
+  const Case cases[] = {
+      {t + kDrainInterval - 1, false}, {t + kDrainInterval, true}, {t + 2 * kDrainInterval - 1, false}, {t + 2 * kDrainInterval, true}};
   uint32_t key = 'A';
   for (const Case& c : cases) {
     driver::PostKeyDown(window_, key);

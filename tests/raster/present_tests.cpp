@@ -46,8 +46,8 @@ void ExpectPresented(const std::vector<uint32_t>& client, int32_t clientWidth, i
       const int32_t wantRow = NearestSourceIndex(dy, imageHeight, dest.height, ScaleAxis::kRows);
       const bool ok = exact ? column == wantColumn && row == wantRow : std::abs(column - wantColumn) <= 1 && std::abs(row - wantRow) <= 1;
       if (!ok) {
-        ADD_FAILURE() << "image pixel (" << x << ", " << y << ") shows source (" << column << ", " << row << "), the rule says (" << wantColumn
-                      << ", " << wantRow << ")";
+        ADD_FAILURE() << "image pixel (" << x << ", " << y << ") shows source (" << column << ", " << row << "), the rule says ("
+                      << wantColumn << ", " << wantRow << ")";
         ++failures;
       }
     }

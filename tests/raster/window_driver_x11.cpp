@@ -6,7 +6,8 @@
 // XGetImage.
 // GoogleTest first: Xlib defines macros (None, Bool) that its templates use as names.
 #include "tests/raster/window_driver.h"
-
+// clang-format off
+// clang-format on
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -16,7 +17,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-
 
 namespace velmoor::test::driver {
 namespace {
@@ -56,19 +56,32 @@ KeySym KeysymOf(uint32_t key) {
   if (key >= 0x70 && key <= 0x87) return XK_F1 + (key - 0x70);
   if (key >= 0x60 && key <= 0x69) return XK_KP_0 + (key - 0x60);
   switch (key) {
-    case 0x08: return XK_BackSpace;
-    case 0x09: return XK_Tab;
-    case 0x0D: return XK_Return;
-    case 0x10: return XK_Shift_L;
-    case 0x11: return XK_Control_L;
-    case 0x12: return XK_Alt_L;
-    case 0x1B: return XK_Escape;
-    case 0x20: return XK_space;
-    case 0x25: return XK_Left;
-    case 0x26: return XK_Up;
-    case 0x27: return XK_Right;
-    case 0x28: return XK_Down;
-    default: return NoSymbol;
+    case 0x08:
+      return XK_BackSpace;
+    case 0x09:
+      return XK_Tab;
+    case 0x0D:
+      return XK_Return;
+    case 0x10:
+      return XK_Shift_L;
+    case 0x11:
+      return XK_Control_L;
+    case 0x12:
+      return XK_Alt_L;
+    case 0x1B:
+      return XK_Escape;
+    case 0x20:
+      return XK_space;
+    case 0x25:
+      return XK_Left;
+    case 0x26:
+      return XK_Up;
+    case 0x27:
+      return XK_Right;
+    case 0x28:
+      return XK_Down;
+    default:
+      return NoSymbol;
   }
 }
 
@@ -221,7 +234,8 @@ std::vector<uint32_t> ReadClientArea(VelmoorWindowHandle window, int32_t width, 
     return pixels;
   }
   for (int32_t y = 0; y < height; ++y)
-    for (int32_t x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
+    for (int32_t x = 0; x < width; ++x)
+      pixels[static_cast<size_t>(y) * width + x] = static_cast<uint32_t>(XGetPixel(image, x, y)) & 0xFFFFFFu;
   XDestroyImage(image);
   return pixels;
 }

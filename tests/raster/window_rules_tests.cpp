@@ -42,7 +42,8 @@ TEST(NearestScale, PicksTheSourcePixelsStretchBltPicks) {
       {5, 5, ScaleAxis::kRows, {0, 1, 2, 3, 4}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(Map(c.source, c.dest, c.axis), c.expected) << c.source << " -> " << c.dest << (c.axis == ScaleAxis::kRows ? " rows" : " columns");
+    EXPECT_EQ(Map(c.source, c.dest, c.axis), c.expected)
+        << c.source << " -> " << c.dest << (c.axis == ScaleAxis::kRows ? " rows" : " columns");
   }
   // Every index stays inside the source, for extents up to the largest window.
   for (const auto axis : {ScaleAxis::kColumns, ScaleAxis::kRows})
@@ -69,7 +70,9 @@ TEST(TitleText, ConvertsUtf16ForTheWindowSystem) {
   EXPECT_EQ(Utf16ToUtf8(Text(u"Velmoor App")), "Velmoor App");
   EXPECT_EQ(Utf16ToUtf8(Text(u"\u00e9\u2603\U0001F600")), "\xC3\xA9\xE2\x98\x83\xF0\x9F\x98\x80");
   const char16_t unpaired[] = {u'a', 0xD800, u'b', 0xDC00, 0xD83D, 0};
-  EXPECT_EQ(Utf16ToUtf8(Text(unpaired)), "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\xEF\xBF\xBD");
+  EXPECT_EQ(Utf16ToUtf8(Text(unpaired)),
+            "a\xEF\xBF\xBD"
+            "b\xEF\xBF\xBD\xEF\xBF\xBD");
   EXPECT_EQ(Utf16ToLatin1(Text(u"Caf\u00e9 \u2603")), "Caf\xe9 ?");
 }
 

@@ -23,7 +23,7 @@ TEST(WindowCreation, AcceptsOnlySizesFrom1To16384) {
     int32_t width, height;
     bool opens;
   };
-  const Case cases[] = {{0, 1, false},          {1, 0, false},     {16385, 1, false}, {1, 16385, false},    {-1, 100, false},
+  const Case cases[] = {{0, 1, false},           {1, 0, false},    {16385, 1, false}, {1, 16385, false},    {-1, 100, false},
                         {100, INT32_MIN, false}, {16384, 1, true}, {1, 16384, true},  {16384, 16384, true}, {1, 1, true}};
   for (const Case& c : cases) {
     const VelmoorWindowHandle window = VelmoorRaster_CreateWindow(c.width, c.height, nullptr);
@@ -91,8 +91,24 @@ TEST_F(WindowTest, KeysWithinAFrame) {
 
 // The codes a host reads are the same on every system.
 TEST_F(WindowTest, KeysReadAsTheirVirtualKeyCodes) {
-  const uint32_t keys[] = {'A', 'Z', '0', '9', 0x70 /* F1 */, 0x7B /* F12 */, 0x25 /* Left */, 0x28 /* Down */, kEscape, 0x0D, 0x20, 0x09,
-                           0x08, 0x10, 0x11, 0x12, 0x60 /* keypad 0 */, 0x69 /* keypad 9 */};
+  const uint32_t keys[] = {'A',
+                           'Z',
+                           '0',
+                           '9',
+                           0x70 /* F1 */,
+                           0x7B /* F12 */,
+                           0x25 /* Left */,
+                           0x28 /* Down */,
+                           kEscape,
+                           0x0D,
+                           0x20,
+                           0x09,
+                           0x08,
+                           0x10,
+                           0x11,
+                           0x12,
+                           0x60 /* keypad 0 */,
+                           0x69 /* keypad 9 */};
   for (const uint32_t key : keys) {
     driver::SendKeyDown(window_, key);
     for (uint32_t other = 0; other < 256; ++other) ExpectKey(other, other == key ? 1 : 0, other == key ? 1 : 0, "one key down");
@@ -104,7 +120,8 @@ TEST_F(WindowTest, KeysReadAsTheirVirtualKeyCodes) {
 
 TEST_F(WindowTest, QueriesOutsideTheKeyTableReadAsUp) {
   driver::SendKeyDown(window_, 'A');
-  for (uint32_t key : {256u, 0x1FFu, 0x141u, static_cast<uint32_t>(-1), static_cast<uint32_t>(INT32_MIN)}) ExpectKey(key, 0, 0, "out of range");
+  for (uint32_t key : {256u, 0x1FFu, 0x141u, static_cast<uint32_t>(-1), static_cast<uint32_t>(INT32_MIN)})
+    ExpectKey(key, 0, 0, "out of range");
   driver::SendKeyUp(window_, 'A');
 }
 
@@ -301,7 +318,8 @@ TEST_F(WindowTest, ALockedCursorAccumulatesMotionAndIsPulledBackNearTheEdges) {
     int32_t x, y;
     bool recentres;
   };
-  const Move moves[] = {{170, 115, false}, {290, 115, true}, {160, 30, true}, {160 - 112, 120, true}, {160, 120 + 72, true}, {200, 150, false}};
+  const Move moves[] = {{170, 115, false},      {290, 115, true},      {160, 30, true},
+                        {160 - 112, 120, true}, {160, 120 + 72, true}, {200, 150, false}};
   int32_t expectedX = 0, expectedY = 0, lastX = 160, lastY = 120;
   for (const Move& move : moves) {
     MoveMouse(move.x, move.y);

@@ -4,7 +4,8 @@
 // a window.
 // GoogleTest first: Xlib defines macros (None, Bool) that its templates use as names.
 #include <gtest/gtest.h>
-
+// clang-format off
+// clang-format on
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -36,7 +37,8 @@ std::string Property(Window window, const char* name, Atom type) {
   int format = 0;
   unsigned long count = 0, after = 0;
   unsigned char* data = nullptr;
-  if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 1024, False, type, &actualType, &format, &count, &after, &data) != Success ||
+  if (XGetWindowProperty(d, window, XInternAtom(d, name, False), 0, 1024, False, type, &actualType, &format, &count, &after, &data) !=
+          Success ||
       data == nullptr)
     return "<none>";
   std::string text(reinterpret_cast<char*>(data), count);
@@ -88,12 +90,36 @@ TEST_F(WindowTest, TheRealKeyboardMapsToVirtualKeys) {
     KeySym keysym;
     uint32_t key;
   };
-  const Case cases[] = {{XK_a, 'A'},          {XK_z, 'Z'},           {XK_0, '0'},        {XK_9, '9'},         {XK_F1, 0x70},
-                        {XK_F12, 0x7B},       {XK_Left, 0x25},       {XK_Up, 0x26},      {XK_Right, 0x27},    {XK_Down, 0x28},
-                        {XK_Escape, 0x1B},    {XK_Return, 0x0D},     {XK_space, 0x20},   {XK_Tab, 0x09},      {XK_BackSpace, 0x08},
-                        {XK_Shift_L, 0x10},   {XK_Shift_R, 0x10},    {XK_Control_L, 0x11}, {XK_Control_R, 0x11}, {XK_Alt_L, 0x12},
-                        {XK_KP_Add, 0x6B},    {XK_KP_Subtract, 0x6D}, {XK_KP_Multiply, 0x6A}, {XK_KP_Divide, 0x6F}, {XK_KP_Enter, 0x0D},
-                        {XK_Home, 0x24},      {XK_Delete, 0x2E},     {XK_Prior, 0x21},   {XK_minus, 0xBD},    {XK_period, 0xBE}};
+  const Case cases[] = {{XK_a, 'A'},
+                        {XK_z, 'Z'},
+                        {XK_0, '0'},
+                        {XK_9, '9'},
+                        {XK_F1, 0x70},
+                        {XK_F12, 0x7B},
+                        {XK_Left, 0x25},
+                        {XK_Up, 0x26},
+                        {XK_Right, 0x27},
+                        {XK_Down, 0x28},
+                        {XK_Escape, 0x1B},
+                        {XK_Return, 0x0D},
+                        {XK_space, 0x20},
+                        {XK_Tab, 0x09},
+                        {XK_BackSpace, 0x08},
+                        {XK_Shift_L, 0x10},
+                        {XK_Shift_R, 0x10},
+                        {XK_Control_L, 0x11},
+                        {XK_Control_R, 0x11},
+                        {XK_Alt_L, 0x12},
+                        {XK_KP_Add, 0x6B},
+                        {XK_KP_Subtract, 0x6D},
+                        {XK_KP_Multiply, 0x6A},
+                        {XK_KP_Divide, 0x6F},
+                        {XK_KP_Enter, 0x0D},
+                        {XK_Home, 0x24},
+                        {XK_Delete, 0x2E},
+                        {XK_Prior, 0x21},
+                        {XK_minus, 0xBD},
+                        {XK_period, 0xBE}};
   for (const Case& c : cases) {
     SCOPED_TRACE(XKeysymToString(c.keysym));
     if (XKeysymToKeycode(d, c.keysym) == 0) {
