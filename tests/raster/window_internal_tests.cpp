@@ -10,9 +10,9 @@
 #include <type_traits>
 
 #include "raster/gdi/drawing_object_caches_win32.h"
-#include "raster/window/window_state.h"
 #include "raster/window/cursor_steps.h"
 #include "raster/window/window_layout.h"
+#include "raster/window/window_state.h"
 #include "tests/raster/window_driver.h"
 #include "tests/raster/window_test_helpers_win32.h"
 #include "tests/support/allocation_counter.h"
