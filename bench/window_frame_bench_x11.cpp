@@ -53,6 +53,16 @@ class ShmReference {
     XCloseDisplay(display_);
   }
   bool ok() const { return ok_; }
+  // The reference window is shown only while it is timed: it would cover
+  // ours, and the server would clip our copy away.
+  void Show(bool shown) {
+    if (shown) {
+      XMapRaised(display_, window_);
+    } else {
+      XUnmapWindow(display_, window_);
+    }
+    XSync(display_, False);
+  }
   void Put() {
     XShmPutImage(display_, window_, gc_, image_, 0, 0, 0, 0, kWindowWidth, kWindowHeight, False);
     XSync(display_, False);
@@ -94,10 +104,13 @@ void BM_FrameStartAndScaledPresent(benchmark::State& state) {
     VelmoorRaster_Present(window, image.data(), nullptr, kImageWidth, kImageHeight, 0x00202020u, 0);
   };
   auto put = [&] { reference.Put(); };
+  reference.Show(false);
   for (auto _ : state) frame();
   double ours = 1e9, plain = 1e9;
   for (int round = 0; round < 5; ++round) {
+    reference.Show(false);
     ours = std::min(ours, SecondsPerCall(frame));
+    reference.Show(true);
     plain = std::min(plain, SecondsPerCall(put));
   }
   state.counters["frames_per_s"] = 1.0 / ours;
