@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "raster/window/double_pixels.h"
+
 namespace velmoor {
 
 void FillSourceMap(int32_t* map, int32_t destExtent, int32_t sourceExtent, ScaleAxis axis) noexcept {
@@ -46,7 +48,13 @@ void ScaleRows(const uint32_t* source, size_t sourceStride, uint32_t* dest, size
       continue;
     }
     if (wholeFactor == 2) {
-      RepeatColumns<2>(in, out, destWidth);
+      // A row the next one repeats is written together with it.
+      if (y + 1 < rowEnd && rowMap[y + 1] == rowMap[y]) {
+        DoublePixels(in, destWidth / 2, out, out + destStride);
+        ++y;
+      } else {
+        RepeatColumns<2>(in, out, destWidth);
+      }
       continue;
     }
     if (wholeFactor == 3) {

@@ -3,6 +3,7 @@
 // window title's text conversions, and the pacing gates on a driven clock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -62,6 +63,33 @@ TEST(NearestScale, ScaleRowsRepeatsRowsAndColumns) {
   std::vector<uint32_t> dest(5 * 3 + 1, 0xFFFFFFFFu);
   ScaleRows(source, 3, dest.data(), 5, 5, columns.data(), rows.data(), 0, 3);
   EXPECT_EQ(dest, (std::vector<uint32_t>{1, 1, 2, 3, 3, 1, 1, 2, 3, 3, 4, 4, 5, 6, 6, 0xFFFFFFFFu}));
+}
+
+// The whole-factor paths against the column map, for source widths around
+// the vector width and bands that start and end on either row of a pair.
+TEST(NearestScale, WholeFactorPathsMatchTheColumnMap) {
+  for (const int32_t factor : {2, 3})
+    for (const int32_t sourceWidth : {1, 3, 4, 5, 7, 8, 9, 13})
+      for (const int32_t sourceHeight : {1, 2, 3, 5}) {
+        const int32_t destWidth = sourceWidth * factor;
+        const int32_t destHeight = sourceHeight * factor;
+        std::vector<uint32_t> source(static_cast<size_t>(sourceWidth) * sourceHeight);
+        for (size_t i = 0; i < source.size(); ++i) source[i] = static_cast<uint32_t>(i) * 2654435761u;
+        const auto columns = Map(sourceWidth, destWidth, ScaleAxis::kColumns);
+        const auto rows = Map(sourceHeight, destHeight, ScaleAxis::kRows);
+        ASSERT_EQ(WholeColumnFactor(columns.data(), destWidth), factor);
+        // One pixel of padding after each row must stay untouched.
+        const size_t stride = static_cast<size_t>(destWidth) + 1;
+        std::vector<uint32_t> expected(stride * destHeight, 0xFFFFFFFFu);
+        ScaleRows(source.data(), sourceWidth, expected.data(), stride, destWidth, columns.data(), rows.data(), 0, destHeight);
+        for (const int32_t bandRows : {1, 2, 3, destHeight}) {
+          std::vector<uint32_t> dest(expected.size(), 0xFFFFFFFFu);
+          for (int32_t top = 0; top < destHeight; top += bandRows)
+            ScaleRows(source.data(), sourceWidth, dest.data(), stride, destWidth, columns.data(), rows.data(), top,
+                      std::min(destHeight, top + bandRows), factor);
+          EXPECT_EQ(dest, expected) << "factor " << factor << ", " << sourceWidth << " x " << sourceHeight << " in bands of " << bandRows;
+        }
+      }
 }
 
 const VelmoorChar16* Text(const char16_t* text) { return reinterpret_cast<const VelmoorChar16*>(text); }
