@@ -45,25 +45,13 @@ VELMOOR_RASTER_API uint32_t VelmoorRaster_Swarm(uint32_t* pixels, int32_t width,
 VELMOOR_RASTER_API uint32_t VelmoorRaster_Particles(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, int32_t frame,
                                                     uint32_t colorA, uint32_t colorB, uint32_t background, int32_t clear) VELMOOR_NOEXCEPT;
 
-#if defined(_WIN32)
-/* ---- Wireframe scenes drawn through GDI (one PolyPolyline per call) ---- */
-
-/* Grid of columns x rows cells (each 0..4096) from (originX, originY). */
-VELMOOR_RASTER_API uint32_t VelmoorRaster_Grid(VelmoorDeviceContext dc, int32_t originX, int32_t originY, int32_t columns, int32_t rows,
-                                               int32_t cellWidth, int32_t cellHeight, uint32_t color) VELMOOR_NOEXCEPT;
-/* Up to 256 rotating wireframe cubes spread over width x height. */
-VELMOOR_RASTER_API uint32_t VelmoorRaster_CubeField(VelmoorDeviceContext dc, int32_t width, int32_t height, int32_t count, int32_t frame,
-                                                    uint32_t color) VELMOOR_NOEXCEPT;
-/* VelmoorRaster_Starfield into pixels, then VelmoorRaster_CubeField through dc. */
-VELMOOR_RASTER_API uint32_t VelmoorRaster_StarfieldCubeField(uint32_t* pixels, VelmoorDeviceContext dc, int32_t width, int32_t height,
-                                                             uint32_t starCount, uint32_t starFrame, uint32_t starColor, int32_t cubeCount,
-                                                             int32_t cubeFrame, uint32_t cubeColor, uint32_t background,
-                                                             int32_t clear) VELMOOR_NOEXCEPT;
-
 /* ---- Window and frame loop (one window per process, on the creating thread) ---- */
 
-/* Opens the window with a width x height client area (1..16384); title may be null. Returns null on failure. */
-VELMOOR_RASTER_API VelmoorWindowHandle VelmoorRaster_CreateWindow(int32_t width, int32_t height, const VelmoorChar16* title) VELMOOR_NOEXCEPT;
+/* Opens the window with a width x height client area (1..16384); title (UTF-16) may be null for "Velmoor App".
+ * Returns the window handle (an HWND on Windows, the X window ID on Linux), or null on failure: a refused size, a
+ * window already open, or no window system (on Linux: libX11 cannot be loaded or no display can be opened). */
+VELMOOR_RASTER_API VelmoorWindowHandle VelmoorRaster_CreateWindow(int32_t width, int32_t height,
+                                                                  const VelmoorChar16* title) VELMOOR_NOEXCEPT;
 /* Destroys the window and resets all window, input and presentation state. */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_DestroyWindow(void) VELMOOR_NOEXCEPT;
 /* Clears the per-frame input, then drains the window's messages. */
@@ -75,7 +63,9 @@ VELMOOR_RASTER_API uint32_t VelmoorRaster_WindowShouldClose(void) VELMOOR_NOEXCE
 
 /* ---- Input and cursor ---- */
 
-/* 1 while virtual key `key` (0..255) is held, else 0. */
+/* 1 while virtual key `key` (0..255) is held, else 0. Keys are Windows virtual-key codes on every system: 'A'..'Z',
+ * '0'..'9', 0x70.. for F1..F24, 0x25..0x28 for the arrows, 0x1B Escape, 0x0D Enter, 0x10 Shift, 0x11 Control, 0x12 Alt,
+ * 0x60..0x6F the keypad; docs/architecture.md lists the X11 key map. */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_IsKeyDown(uint32_t key) VELMOOR_NOEXCEPT;
 /* 1 if virtual key `key` went down since the last BeginFrame, else 0. */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_IsKeyPressed(uint32_t key) VELMOOR_NOEXCEPT;
@@ -98,11 +88,33 @@ VELMOOR_RASTER_API uint32_t VelmoorRaster_SetCursorLocked(int32_t locked) VELMOO
 
 /* ---- Presentation ---- */
 
-/* Copies width x height from source to target, letterboxed in background; optionally clears pixels first. */
+/* Copies the width x height image from source into target, scaled to fit and centred, the rest of the client area
+ * filled with background; with clear set, first fills pixels (width x height) with background.
+ *   Windows: target and source are device contexts (HDC): target of the window, source with the image selected.
+ *   Linux:   target is the window handle VelmoorRaster_CreateWindow returned; source points to the image,
+ *            width x height uint32 pixels (0x00RRGGBB, row-major, no padding). Another target fails with 1.
+ * Scaling drops or repeats pixels (nearest neighbour, the same source pixels on both systems). */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_Present(VelmoorDeviceContext target, VelmoorDeviceContext source, uint32_t* pixels, int32_t width,
                                                   int32_t height, uint32_t background, int32_t clear) VELMOOR_NOEXCEPT;
 /* Non-zero paces presentation to at most 240 copies per second; 0 copies every frame. */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_SetPresentationMode(int32_t paced) VELMOOR_NOEXCEPT;
+
+#if defined(_WIN32)
+/* Windows only: the exports below draw through GDI and have no Linux counterpart. */
+
+/* ---- Wireframe scenes drawn through GDI (one PolyPolyline per call) ---- */
+
+/* Grid of columns x rows cells (each 0..4096) from (originX, originY). */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_Grid(VelmoorDeviceContext dc, int32_t originX, int32_t originY, int32_t columns, int32_t rows,
+                                               int32_t cellWidth, int32_t cellHeight, uint32_t color) VELMOOR_NOEXCEPT;
+/* Up to 256 rotating wireframe cubes spread over width x height. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_CubeField(VelmoorDeviceContext dc, int32_t width, int32_t height, int32_t count, int32_t frame,
+                                                    uint32_t color) VELMOOR_NOEXCEPT;
+/* VelmoorRaster_Starfield into pixels, then VelmoorRaster_CubeField through dc. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_StarfieldCubeField(uint32_t* pixels, VelmoorDeviceContext dc, int32_t width, int32_t height,
+                                                             uint32_t starCount, uint32_t starFrame, uint32_t starColor, int32_t cubeCount,
+                                                             int32_t cubeFrame, uint32_t cubeColor, uint32_t background,
+                                                             int32_t clear) VELMOOR_NOEXCEPT;
 
 /* ---- GDI command renderer and trimming ---- */
 

@@ -35,7 +35,10 @@ typedef char16_t VelmoorChar16;
 typedef char16_t VelmoorChar16;
 #endif
 
-/* Opaque Win32 handles (HWND, HDC), so a host need not include windows.h. */
+/* Opaque handles, so a host need not include the window system's headers.
+ * VelmoorWindowHandle: the window (an HWND on Windows; on Linux the X window ID, cast to a pointer).
+ * VelmoorDeviceContext: on Windows a device context (HDC); on Linux, as VelmoorRaster_Present's target the
+ * window handle, as its source a pointer to the image's uint32 pixels. */
 typedef void* VelmoorWindowHandle;
 typedef void* VelmoorDeviceContext;
 

@@ -2,47 +2,30 @@
 
 #include <cstdint>
 
-#include "raster/window/window_state_win32.h"
-#include "raster/window/window_steps_win32.h"
+#include "raster/window/window_events.h"
+#include "raster/window/window_state.h"
 
 namespace velmoor {
 namespace {
-
-constexpr WPARAM kKeyCount = 256;
 
 // Mouse positions are the two signed 16-bit words of lParam: left of or above
 // the client area (while the mouse is captured) they are negative.
 int32_t LowWordSigned(LPARAM lParam) { return static_cast<int16_t>(static_cast<uint16_t>(lParam & 0xFFFF)); }
 int32_t HighWordSigned(LPARAM lParam) { return static_cast<int16_t>(static_cast<uint16_t>((lParam >> 16) & 0xFFFF)); }
 
-void KeyDown(WPARAM key) {
-  if (key >= kKeyCount) return;
-  WindowState& s = g_windowState;
-  // Auto-repeat finds the key already down and is not a new press.
-  if (!s.keyDown[key]) s.keyPressed[key] = 1;
-  s.keyDown[key] = 1;
-  if (key == VK_ESCAPE) ReleaseCursor();
-}
-
-void KeyUp(WPARAM key) {
-  if (key < kKeyCount) g_windowState.keyDown[key] = 0;
-}
-
 }  // namespace
 
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) noexcept {
-  WindowState& s = g_windowState;
   switch (message) {
     case WM_DESTROY:
     case WM_CLOSE:
-      // The host decides when the window goes: closing only asks.
-      s.closeRequested = 1;
+      OnCloseRequested();
       return 0;
     case WM_SETFOCUS:
-      RefreshLockedCursor();
+      OnFocusGained();
       return 0;
     case WM_KILLFOCUS:
-      ReleaseCursor();
+      OnFocusLost();
       return 0;
     case WM_PAINT: {
       // The next present repaints the client area; validating it here stops
@@ -55,37 +38,34 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
     case WM_ERASEBKGND:
       return 1;
     case WM_SETCURSOR:
-      if ((lParam & 0xFFFF) == HTCLIENT && s.cursorHidden) {
+      if ((lParam & 0xFFFF) == HTCLIENT && g_windowState.cursorHidden) {
         SetCursor(nullptr);
         return 1;
       }
       break;
     case WM_KEYDOWN:
-      KeyDown(wParam);
+      OnKeyDown(wParam);
       return 0;
     case WM_KEYUP:
-      KeyUp(wParam);
+      OnKeyUp(wParam);
       return 0;
     case WM_SYSKEYDOWN:
       // The default handling keeps Alt+F4 and the system menu working.
-      KeyDown(wParam);
+      OnKeyDown(wParam);
       break;
     case WM_SYSKEYUP:
-      KeyUp(wParam);
+      OnKeyUp(wParam);
       break;
     case WM_MOUSEMOVE:
-      HandleMouseMove(LowWordSigned(lParam), HighWordSigned(lParam));
+      OnMouseMove(LowWordSigned(lParam), HighWordSigned(lParam));
       return 0;
     case WM_LBUTTONDOWN:
-      HandleMouseMove(LowWordSigned(lParam), HighWordSigned(lParam));
-      s.mouseClicked = 1;
-      s.mouseDown = 1;
+      OnLeftButtonDown(LowWordSigned(lParam), HighWordSigned(lParam));
       // Captured, the button's release reaches the window wherever it happens.
-      SetCapture(s.window);
+      SetCapture(static_cast<HWND>(g_windowState.window));
       return 0;
     case WM_LBUTTONUP:
-      HandleMouseMove(LowWordSigned(lParam), HighWordSigned(lParam));
-      s.mouseDown = 0;
+      OnLeftButtonUp(LowWordSigned(lParam), HighWordSigned(lParam));
       ReleaseCapture();
       return 0;
     default:

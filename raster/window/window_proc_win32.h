@@ -1,5 +1,5 @@
 // The window procedure of the window class: turns the window's messages into
-// input, focus and close state in g_windowState.
+// the window events of window_events.h.
 #pragma once
 
 #include <windows.h>

@@ -6,7 +6,9 @@
 #include <cstdint>
 
 #include "raster/gdi/drawing_object_caches_win32.h"
+#include "tests/raster/window_test_helpers_win32.h"
 #include "tests/support/allocation_counter.h"
+#include "velmoor/raster.h"
 
 namespace velmoor {
 namespace {
@@ -117,3 +119,30 @@ TEST_F(DrawingObjectCacheTest, AnEntryThatCannotBeStoredIsReportedAndLeavesNoObj
 
 }  // namespace
 }  // namespace velmoor
+
+namespace velmoor::test {
+namespace {
+
+// The border of a present keeps using the one cached brush of its colour
+// from frame to frame.
+TEST(WindowBorderBrush, IsMadeOnceForTheFrameLoop) {
+  MovePointerAway();
+  const auto window = static_cast<HWND>(VelmoorRaster_CreateWindow(1280, 720, nullptr));
+  ASSERT_NE(window, nullptr);
+  DibSurface image(500, 300);
+  ASSERT_TRUE(image.ok());
+  constexpr uint32_t kBackground = 0x00202020u;
+  HBRUSH first = nullptr, after = nullptr;
+  {
+    WindowDc target(window);
+    EXPECT_EQ(VelmoorRaster_Present(target.get(), image.dc(), nullptr, 500, 300, kBackground, 0), VELMOOR_OK);
+    ASSERT_TRUE(GetCachedBrush(kBackground, first));
+    for (int i = 0; i < 20; ++i) EXPECT_EQ(VelmoorRaster_Present(target.get(), image.dc(), nullptr, 500, 300, kBackground, 0), VELMOOR_OK);
+    ASSERT_TRUE(GetCachedBrush(kBackground, after));
+  }
+  EXPECT_EQ(after, first) << "the border brush was made again";
+  VelmoorRaster_DestroyWindow();
+}
+
+}  // namespace
+}  // namespace velmoor::test

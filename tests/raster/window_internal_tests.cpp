@@ -10,8 +10,10 @@
 #include <type_traits>
 
 #include "raster/gdi/drawing_object_caches_win32.h"
-#include "raster/window/window_state_win32.h"
-#include "raster/window/window_steps_win32.h"
+#include "raster/window/cursor_steps.h"
+#include "raster/window/window_layout.h"
+#include "raster/window/window_state.h"
+#include "tests/raster/window_driver.h"
 #include "tests/raster/window_test_helpers_win32.h"
 #include "tests/support/allocation_counter.h"
 #include "velmoor/raster.h"
@@ -40,7 +42,7 @@ TEST(WindowState, IsZeroAtLoadAndAfterDestruction) {
   EXPECT_TRUE(g_zeroAtLoad);
   MovePointerAway();
   ASSERT_NE(VelmoorRaster_CreateWindow(64, 48, nullptr), nullptr);
-  SendMessageW(g_windowState.window, WM_KEYDOWN, 'Z', 0);
+  SendMessageW(static_cast<HWND>(g_windowState.window), WM_KEYDOWN, 'Z', 0);
   VelmoorRaster_SetCursorLocked(1);
   VelmoorRaster_SetPresentationMode(1);
   EXPECT_NE(g_windowState.counterFrequency, 0);
@@ -48,12 +50,16 @@ TEST(WindowState, IsZeroAtLoadAndAfterDestruction) {
   EXPECT_TRUE(IsAllZero(g_windowState));
 }
 
-using WindowSteps = WindowTest;
+class WindowSteps : public WindowTest {
+ protected:
+  HWND hwnd() const { return static_cast<HWND>(window_); }
+  LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const { return SendMessageW(hwnd(), message, wParam, lParam); }
+};
 
 TEST_F(WindowSteps, TheMotionAfterARecentreAddsNoDeltaWhereverItLands) {
   VelmoorRaster_SetCursorLocked(1);
   const WindowState& s = g_windowState;
-  ExpectPointerAt(window_, 160, 120);
+  ExpectPointerAt(hwnd(), 160, 120);
   EXPECT_EQ(s.skipNextMouseDelta, 1);
   EXPECT_EQ(s.recenterPending, 0);
   EXPECT_EQ(s.lastMouseX, 160);
@@ -75,7 +81,7 @@ TEST_F(WindowSteps, TheRecentresOwnMotionDoesNotRecentreAgainInATinyImage) {
   ASSERT_EQ(s.destY, 118);
   ASSERT_EQ(s.destHeight, 3);
   VelmoorRaster_SetCursorLocked(1);
-  ExpectPointerAt(window_, 160, 119);
+  ExpectPointerAt(hwnd(), 160, 119);
   HandleMouseMove(160, 119);
   EXPECT_EQ(s.skipNextMouseDelta, 0) << "the recentre's own motion recentred again";
   HandleMouseMove(161, 119);
@@ -89,7 +95,7 @@ TEST_F(WindowSteps, APendingRecentreIsMadeAtFocusAndAtFrameStart) {
   const auto frameStart = [] { VelmoorRaster_BeginFrame(); };
   for (bool locked : {true, false}) {
     for (const auto& trigger : {std::function<void()>(focus), std::function<void()>(frameStart)}) {
-      const POINT away = ClientToScreenPoint(window_, 30, 40);
+      const POINT away = ClientToScreenPoint(hwnd(), 30, 40);
       SetCursorPos(away.x, away.y);
       SettleMessages();
       s.cursorLocked = locked;
@@ -97,10 +103,10 @@ TEST_F(WindowSteps, APendingRecentreIsMadeAtFocusAndAtFrameStart) {
       trigger();
       if (locked) {
         EXPECT_EQ(s.recenterPending, 0);
-        ExpectPointerAt(window_, 160, 120);
+        ExpectPointerAt(hwnd(), 160, 120);
       } else {
         EXPECT_EQ(s.recenterPending, 1) << "an unlocked cursor keeps its pending recentre";
-        ExpectPointerAt(window_, 30, 40);
+        ExpectPointerAt(hwnd(), 30, 40);
       }
       s.cursorLocked = 0;
       s.recenterPending = 0;
@@ -110,7 +116,7 @@ TEST_F(WindowSteps, APendingRecentreIsMadeAtFocusAndAtFrameStart) {
 }
 
 TEST_F(WindowSteps, LockingLaysTheSurfaceOutInTheCurrentClientArea) {
-  ASSERT_TRUE(SetClientSize(window_, 1000, 500));
+  ASSERT_TRUE(SetClientSize(hwnd(), 1000, 500));
   const WindowState& s = g_windowState;
   EXPECT_EQ(s.destWidth, 320) << "a resize alone does not lay out again";
   VelmoorRaster_SetCursorLocked(1);
@@ -118,11 +124,11 @@ TEST_F(WindowSteps, LockingLaysTheSurfaceOutInTheCurrentClientArea) {
   EXPECT_EQ(s.destY, 0);
   EXPECT_EQ(s.destWidth, 666);
   EXPECT_EQ(s.destHeight, 500);
-  ExpectPointerAt(window_, 167 + 333, 250);
+  ExpectPointerAt(hwnd(), 167 + 333, 250);
 }
 
 TEST_F(WindowSteps, UnusableSizesGiveTheIdentityLayout) {
-  ASSERT_TRUE(SetClientSize(window_, 1000, 500));
+  ASSERT_TRUE(SetClientSize(hwnd(), 1000, 500));
   const WindowState& s = g_windowState;
   UpdateLayout(0, 240);
   EXPECT_EQ(s.surfaceWidth, 0);
@@ -167,9 +173,9 @@ TEST(WindowClass, EachCopyOfTheLibraryGetsItsOwnWindowsMessages) {
 
 TEST_F(WindowSteps, PresentSkipsTheBorderWhenTheBrushCannotBeCachedAndStillCopies) {
   ClearDrawingObjectCaches();
-  ASSERT_TRUE(SetClientSize(window_, 1000, 500));
+  ASSERT_TRUE(SetClientSize(hwnd(), 1000, 500));
   {
-    WindowDc dc(window_);
+    WindowDc dc(hwnd());
     const RECT all{0, 0, 1000, 500};
     HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
     FillRect(dc.get(), &all, blue);
@@ -179,21 +185,21 @@ TEST_F(WindowSteps, PresentSkipsTheBorderWhenTheBrushCannotBeCachedAndStillCopie
   image.Fill([](int32_t, int32_t) { return 0x00FF0000u; });
   uint32_t result;
   {
-    WindowDc target(window_);
+    WindowDc target(hwnd());
     AllocationFailureScope failing;
     result = VelmoorRaster_Present(target.get(), image.dc(), nullptr, 320, 240, 0x0000FF00u, 0);
   }
   EXPECT_EQ(result, VELMOOR_OK);
-  const std::vector<uint32_t> client = ReadClientArea(window_, 1000, 500);
+  const std::vector<uint32_t> client = ReadClientArea(hwnd(), 1000, 500);
   EXPECT_EQ(client[0], 0x000000FFu) << "the bars were filled without a cached brush";
   EXPECT_EQ(client[250 * 1000 + 999], 0x000000FFu);
   EXPECT_EQ(client[250 * 1000 + 500], 0x00FF0000u) << "the image was not copied";
   // With memory again the next present fills the bars.
   {
-    WindowDc target(window_);
+    WindowDc target(hwnd());
     EXPECT_EQ(VelmoorRaster_Present(target.get(), image.dc(), nullptr, 320, 240, 0x0000FF00u, 0), VELMOOR_OK);
   }
-  EXPECT_EQ(ReadClientArea(window_, 1000, 500)[0], 0x0000FF00u);
+  EXPECT_EQ(ReadClientArea(hwnd(), 1000, 500)[0], 0x0000FF00u);
 }
 
 }  // namespace

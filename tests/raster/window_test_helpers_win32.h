@@ -54,9 +54,6 @@ inline LPARAM PointParam(int32_t x, int32_t y) {
   return static_cast<LPARAM>((static_cast<uint32_t>(y) & 0xFFFFu) << 16 | (static_cast<uint32_t>(x) & 0xFFFFu));
 }
 
-// A pixel that tells where in the source it came from.
-constexpr uint32_t CoordinateColor(int32_t x, int32_t y) { return (static_cast<uint32_t>(x) << 12) | static_cast<uint32_t>(y); }
-
 // The window's client area as it is on the screen.
 inline std::vector<uint32_t> ReadClientArea(HWND window, int32_t width, int32_t height) {
   DibSurface copy(width, height);
@@ -81,32 +78,6 @@ class WindowDc {
  private:
   HWND window_;
   HDC dc_;
-};
-
-// Opens a 320 x 240 window for each test and destroys it afterwards.
-class WindowTest : public ::testing::Test {
- protected:
-  static constexpr int32_t kWidth = 320;
-  static constexpr int32_t kHeight = 240;
-
-  void SetUp() override { Open(); }
-  void TearDown() override { VelmoorRaster_DestroyWindow(); }
-
-  void Open() {
-    MovePointerAway();
-    window_ = static_cast<HWND>(VelmoorRaster_CreateWindow(kWidth, kHeight, L"Velmoor test"));
-    ASSERT_NE(window_, nullptr);
-    // Before the first window of a process the pointer may not have moved.
-    MovePointerAway();
-    SettleMessages();
-    VelmoorRaster_BeginFrame();
-  }
-
-  LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const { return SendMessageW(window_, message, wParam, lParam); }
-  void Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const { PostMessageW(window_, message, wParam, lParam); }
-  void MoveMouse(int32_t x, int32_t y) const { Send(WM_MOUSEMOVE, 0, PointParam(x, y)); }
-
-  HWND window_ = nullptr;
 };
 
 }  // namespace velmoor::test

@@ -1,22 +1,17 @@
 // The window, frame loop, keyboard, mouse and cursor lock, driven through the
-// real window procedure with SendMessageW / PostMessageW and read back through
-// the exports, as a host sees them.
+// window system as a user would (window_driver.h) and read back through the
+// exports, as a host sees them. The same cases run on every window system.
 #include <gtest/gtest.h>
-#include <windows.h>
 
 #include <cstdint>
-#include <string>
 
-#include "tests/raster/window_test_helpers_win32.h"
+#include "tests/raster/window_driver.h"
 #include "velmoor/raster.h"
 
 namespace velmoor::test {
 namespace {
 
-constexpr LPARAM kRepeatBit = LPARAM{1} << 30;
-constexpr LPARAM kAltDownBit = LPARAM{1} << 29;
-
-HCURSOR Arrow() { return LoadCursorW(nullptr, MAKEINTRESOURCEW(32512) /* IDC_ARROW */); }
+constexpr uint32_t kEscape = 0x1B;
 
 void ExpectKey(uint32_t key, uint32_t down, uint32_t pressed, const char* when) {
   EXPECT_EQ(VelmoorRaster_IsKeyDown(key), down) << "key " << key << " down, " << when;
@@ -28,7 +23,7 @@ TEST(WindowCreation, AcceptsOnlySizesFrom1To16384) {
     int32_t width, height;
     bool opens;
   };
-  const Case cases[] = {{0, 1, false},      {1, 0, false},       {16385, 1, false}, {1, 16385, false},    {-1, 100, false},
+  const Case cases[] = {{0, 1, false},           {1, 0, false},    {16385, 1, false}, {1, 16385, false},    {-1, 100, false},
                         {100, INT32_MIN, false}, {16384, 1, true}, {1, 16384, true},  {16384, 16384, true}, {1, 1, true}};
   for (const Case& c : cases) {
     const VelmoorWindowHandle window = VelmoorRaster_CreateWindow(c.width, c.height, nullptr);
@@ -37,61 +32,46 @@ TEST(WindowCreation, AcceptsOnlySizesFrom1To16384) {
   }
 }
 
-TEST(WindowCreation, OpensAVisibleWindowOfTheClassWithTheClientSizeAsked) {
-  MovePointerAway();
-  for (const wchar_t* title : {static_cast<const wchar_t*>(nullptr), L"Custom title"}) {
-    const auto window = static_cast<HWND>(VelmoorRaster_CreateWindow(321, 241, title));
-    ASSERT_NE(window, nullptr);
-    wchar_t text[64] = {};
-    GetWindowTextW(window, text, 64);
-    EXPECT_EQ(std::wstring(text), title != nullptr ? title : L"Velmoor App");
-    GetClassNameW(window, text, 64);
-    EXPECT_EQ(std::wstring(text), L"VelmoorRasterWindow");
-    EXPECT_TRUE(IsWindowVisible(window));
-    EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & WS_OVERLAPPEDWINDOW, WS_OVERLAPPEDWINDOW);
-    RECT client{};
-    GetClientRect(window, &client);
-    EXPECT_EQ(client.right, 321);
-    EXPECT_EQ(client.bottom, 241);
-    // The cursor starts at the centre, rounded down, with no motion yet.
-    EXPECT_EQ(VelmoorRaster_MouseX(), 160);
-    EXPECT_EQ(VelmoorRaster_MouseY(), 120);
-    EXPECT_EQ(VelmoorRaster_MouseDeltaX(), 0);
-    EXPECT_EQ(VelmoorRaster_MouseDeltaY(), 0);
-    EXPECT_EQ(VelmoorRaster_WindowShouldClose(), 0u);
-    EXPECT_EQ(VelmoorRaster_DestroyWindow(), VELMOOR_OK);
-    EXPECT_FALSE(IsWindow(window));
-    // Without a window, destroying is a no-op that succeeds.
-    EXPECT_EQ(VelmoorRaster_DestroyWindow(), VELMOOR_OK);
-  }
+TEST(WindowCreation, StartsWithTheCursorAtTheCentreAndNoMotion) {
+  driver::MovePointerAway();
+  const VelmoorWindowHandle window = VelmoorRaster_CreateWindow(321, 241, nullptr);
+  ASSERT_NE(window, nullptr);
+  EXPECT_EQ(VelmoorRaster_MouseX(), 160);
+  EXPECT_EQ(VelmoorRaster_MouseY(), 120);
+  EXPECT_EQ(VelmoorRaster_MouseDeltaX(), 0);
+  EXPECT_EQ(VelmoorRaster_MouseDeltaY(), 0);
+  EXPECT_EQ(VelmoorRaster_WindowShouldClose(), 0u);
+  EXPECT_EQ(VelmoorRaster_DestroyWindow(), VELMOOR_OK);
+  // Without a window, destroying is a no-op that succeeds.
+  EXPECT_EQ(VelmoorRaster_DestroyWindow(), VELMOOR_OK);
 }
 
 TEST_F(WindowTest, ASecondWindowIsRefusedAndChangesNothing) {
-  Send(WM_KEYDOWN, 'A');
+  driver::SendKeyDown(window_, 'A');
   MoveMouse(10, 20);
   MoveMouse(15, 22);
-  EXPECT_EQ(VelmoorRaster_CreateWindow(100, 100, L"second"), nullptr);
-  EXPECT_EQ(FindWindowW(L"VelmoorRasterWindow", L"second"), nullptr);
+  EXPECT_EQ(VelmoorRaster_CreateWindow(100, 100, nullptr), nullptr);
   ExpectKey('A', 1, 1, "after the refused create");
   EXPECT_EQ(VelmoorRaster_MouseX(), 15);
   EXPECT_EQ(VelmoorRaster_MouseDeltaX(), 5);
   EXPECT_EQ(VelmoorRaster_MouseDeltaY(), 2);
+  driver::SendKeyUp(window_, 'A');
 }
 
 TEST_F(WindowTest, KeysAcrossFrames) {
-  Post(WM_KEYDOWN, 'A');
+  driver::PostKeyDown(window_, 'A');
   VelmoorRaster_BeginFrame();
   ExpectKey('A', 1, 1, "first key-down");
-  Post(WM_KEYDOWN, 'A', kRepeatBit);
+  driver::PostKeyRepeat(window_, 'A');
   VelmoorRaster_BeginFrame();
   ExpectKey('A', 1, 0, "auto-repeat in the next frame");
-  Post(WM_KEYUP, 'A');
+  driver::PostKeyUp(window_, 'A');
   VelmoorRaster_BeginFrame();
   ExpectKey('A', 0, 0, "released");
 
   // Pressed and released between two frames: the press counts for the frame.
-  Post(WM_KEYDOWN, 'B');
-  Post(WM_KEYUP, 'B');
+  driver::PostKeyDown(window_, 'B');
+  driver::PostKeyUp(window_, 'B');
   VelmoorRaster_BeginFrame();
   ExpectKey('B', 0, 1, "pressed and released before the frame");
   VelmoorRaster_BeginFrame();
@@ -99,66 +79,71 @@ TEST_F(WindowTest, KeysAcrossFrames) {
 }
 
 TEST_F(WindowTest, KeysWithinAFrame) {
-  struct Case {
-    UINT down, up;
-    LPARAM flags;
-  };
-  for (const Case& c : {Case{WM_KEYDOWN, WM_KEYUP, 0}, Case{WM_SYSKEYDOWN, WM_SYSKEYUP, kAltDownBit}}) {
+  driver::SendKeyDown(window_, 'C');
+  ExpectKey('C', 1, 1, "key-down");
+  driver::SendKeyRepeat(window_, 'C');
+  ExpectKey('C', 1, 1, "auto-repeat within the frame");
+  driver::SendKeyUp(window_, 'C');
+  ExpectKey('C', 0, 1, "released within the frame");
+  VelmoorRaster_BeginFrame();
+  ExpectKey('C', 0, 0, "next frame");
+}
+
+// The codes a host reads are the same on every system.
+TEST_F(WindowTest, KeysReadAsTheirVirtualKeyCodes) {
+  const uint32_t keys[] = {'A',
+                           'Z',
+                           '0',
+                           '9',
+                           0x70 /* F1 */,
+                           0x7B /* F12 */,
+                           0x25 /* Left */,
+                           0x28 /* Down */,
+                           kEscape,
+                           0x0D,
+                           0x20,
+                           0x09,
+                           0x08,
+                           0x10,
+                           0x11,
+                           0x12,
+                           0x60 /* keypad 0 */,
+                           0x69 /* keypad 9 */};
+  for (const uint32_t key : keys) {
+    driver::SendKeyDown(window_, key);
+    for (uint32_t other = 0; other < 256; ++other) ExpectKey(other, other == key ? 1 : 0, other == key ? 1 : 0, "one key down");
+    driver::SendKeyUp(window_, key);
+    ExpectKey(key, 0, 1, "released");
     VelmoorRaster_BeginFrame();
-    const LRESULT downResult = Send(c.down, 'C', c.flags);
-    if (c.down == WM_KEYDOWN) EXPECT_EQ(downResult, 0);
-    ExpectKey('C', 1, 1, "key-down");
-    Send(c.down, 'C', c.flags | kRepeatBit);
-    ExpectKey('C', 1, 1, "auto-repeat within the frame");
-    const LRESULT upResult = Send(c.up, 'C', c.flags);
-    if (c.up == WM_KEYUP) EXPECT_EQ(upResult, 0);
-    ExpectKey('C', 0, 1, "released within the frame");
-    VelmoorRaster_BeginFrame();
-    ExpectKey('C', 0, 0, "next frame");
   }
 }
 
-TEST_F(WindowTest, CodesOutsideTheKeyTableChangeNothing) {
-  Send(WM_KEYDOWN, 'A');
-  VelmoorRaster_BeginFrame();
-  // Codes whose low byte is a real key must not reach that key.
-  for (WPARAM code : {WPARAM{256}, WPARAM{0x141}, WPARAM{0x10041}, ~WPARAM{0}}) {
-    EXPECT_EQ(Send(WM_KEYDOWN, code), 0) << code;
-    EXPECT_EQ(Send(WM_KEYUP, code), 0) << code;
-    Send(WM_SYSKEYDOWN, code);
-    Send(WM_SYSKEYUP, code);
-  }
-  for (uint32_t key = 0; key < 256; ++key) ExpectKey(key, key == 'A' ? 1 : 0, 0, "after out-of-range codes");
-
-  // Queries above 255, negative codes included, read as up.
-  Send(WM_KEYDOWN, 0xFF);
-  Send(WM_KEYDOWN, 0);
-  ExpectKey(0xFF, 1, 1, "code 255");
-  ExpectKey(0, 1, 1, "code 0");
-  for (uint32_t key : {256u, 0x1FFu, 0x100u, static_cast<uint32_t>(-1), static_cast<uint32_t>(INT32_MIN)}) ExpectKey(key, 0, 0, "query out of range");
+TEST_F(WindowTest, QueriesOutsideTheKeyTableReadAsUp) {
+  driver::SendKeyDown(window_, 'A');
+  for (uint32_t key : {256u, 0x1FFu, 0x141u, static_cast<uint32_t>(-1), static_cast<uint32_t>(INT32_MIN)})
+    ExpectKey(key, 0, 0, "out of range");
+  driver::SendKeyUp(window_, 'A');
 }
 
 TEST_F(WindowTest, EscapeAndFocusLossReleaseTheLockAndTheHiding) {
-  struct Case {
-    const char* name;
-    UINT message;
-    WPARAM wParam;
-  };
-  const Case cases[] = {{"Escape", WM_KEYDOWN, VK_ESCAPE}, {"Alt+Escape", WM_SYSKEYDOWN, VK_ESCAPE}, {"focus loss", WM_KILLFOCUS, 0}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  enum class Trigger { kEscape, kFocusLoss };
+  for (const Trigger trigger : {Trigger::kEscape, Trigger::kFocusLoss}) {
+    SCOPED_TRACE(trigger == Trigger::kEscape ? "Escape" : "focus loss");
+    driver::SendFocusGained(window_);
     VelmoorRaster_SetCursorLocked(1);
     VelmoorRaster_SetCursorHidden(1);
-    SettleMessages();
+    driver::Settle();
     VelmoorRaster_BeginFrame();
-    ASSERT_EQ(GetCursor(), nullptr);
-    Send(WM_KEYDOWN, 'A');
-    Send(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(160, 120));
+    ASSERT_TRUE(driver::CursorHidden(window_));
+    driver::SendKeyDown(window_, 'A');
+    driver::SendLeftButton(window_, true, 160, 120);
 
-    Send(c.message, c.wParam);
-    EXPECT_EQ(GetCursor(), Arrow()) << "the cursor is shown again";
-    Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(window_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    EXPECT_NE(GetCursor(), nullptr);
+    if (trigger == Trigger::kEscape) {
+      driver::SendKeyDown(window_, kEscape);
+    } else {
+      driver::SendFocusLost(window_);
+    }
+    EXPECT_FALSE(driver::CursorHidden(window_)) << "the cursor is shown again";
     // Unlocked: a move into the margin is not pulled back to the centre.
     MoveMouse(5, 5);
     EXPECT_EQ(VelmoorRaster_MouseX(), 5);
@@ -166,87 +151,64 @@ TEST_F(WindowTest, EscapeAndFocusLossReleaseTheLockAndTheHiding) {
     // Neither held keys nor the held button are let go.
     EXPECT_EQ(VelmoorRaster_IsKeyDown('A'), 1u);
     EXPECT_EQ(VelmoorRaster_MouseDown(), 1u);
-    if (c.wParam == VK_ESCAPE) ExpectKey(VK_ESCAPE, 1, 1, "Escape is a key like any other");
+    if (trigger == Trigger::kEscape) ExpectKey(kEscape, 1, 1, "Escape is a key like any other");
     // Regaining the focus does not hide the cursor again.
-    Send(WM_SETFOCUS);
-    Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(window_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-    EXPECT_NE(GetCursor(), nullptr);
+    driver::SendFocusGained(window_);
+    EXPECT_FALSE(driver::CursorHidden(window_));
 
-    Send(WM_KEYUP, VK_ESCAPE);
-    Send(WM_KEYUP, 'A');
-    Send(WM_LBUTTONUP, 0, PointParam(5, 5));
+    driver::SendKeyUp(window_, kEscape);
+    driver::SendKeyUp(window_, 'A');
+    driver::SendLeftButton(window_, false, 5, 5);
   }
-}
-
-TEST_F(WindowTest, AHiddenCursorStaysAwayOnlyOverTheClientArea) {
-  EXPECT_EQ(VelmoorRaster_SetCursorHidden(7), VELMOOR_OK);
-  EXPECT_EQ(GetCursor(), nullptr);
-  EXPECT_EQ(Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(window_), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)), 1);
-  EXPECT_EQ(GetCursor(), nullptr);
-  // Over the caption the default cursor shows.
-  Send(WM_SETCURSOR, reinterpret_cast<WPARAM>(window_), MAKELPARAM(HTCAPTION, WM_MOUSEMOVE));
-  EXPECT_NE(GetCursor(), nullptr);
-  EXPECT_EQ(VelmoorRaster_SetCursorHidden(0), VELMOOR_OK);
-  EXPECT_EQ(GetCursor(), Arrow());
 }
 
 TEST_F(WindowTest, ACloseRequestStaysUntilTheWindowIsDestroyed) {
-  struct Case {
-    const char* name;
-    UINT message;
-    WPARAM wParam;
-    LPARAM lParam;
-  };
-  // Alt+F4 reaches WM_CLOSE through the default handling of WM_SYSKEYDOWN.
-  const Case cases[] = {{"WM_CLOSE", WM_CLOSE, 0, 0}, {"WM_DESTROY", WM_DESTROY, 0, 0}, {"Alt+F4", WM_SYSKEYDOWN, VK_F4, kAltDownBit}};
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(VelmoorRaster_WindowShouldClose(), 0u);
-    Send(c.message, c.wParam, c.lParam);
-    VelmoorRaster_BeginFrame();
-    for (int i = 0; i < 3; ++i) EXPECT_EQ(VelmoorRaster_WindowShouldClose(), 1u);
-    VelmoorRaster_BeginFrame();
-    EXPECT_EQ(VelmoorRaster_WindowShouldClose(), 1u);
-    EXPECT_TRUE(IsWindow(window_)) << "closing only asks; the host destroys";
-    EXPECT_EQ(VelmoorRaster_DestroyWindow(), VELMOOR_OK);
-    EXPECT_EQ(VelmoorRaster_WindowShouldClose(), 0u);
-    Open();
-  }
+  EXPECT_EQ(VelmoorRaster_WindowShouldClose(), 0u);
+  driver::SendCloseRequest(window_);
+  VelmoorRaster_BeginFrame();
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(VelmoorRaster_WindowShouldClose(), 1u);
+  VelmoorRaster_BeginFrame();
+  EXPECT_EQ(VelmoorRaster_WindowShouldClose(), 1u);
+  // Closing only asks; the window stays and presents still work.
+  driver::Image image(kWidth, kHeight);
+  image.Fill(0x00123456u);
+  ASSERT_EQ(driver::Present(window_, image), VELMOOR_OK);
+  EXPECT_EQ(driver::ReadClientArea(window_, kWidth, kHeight)[0], 0x00123456u);
+  EXPECT_EQ(VelmoorRaster_DestroyWindow(), VELMOOR_OK);
+  EXPECT_EQ(VelmoorRaster_WindowShouldClose(), 0u);
 }
 
 TEST(WindowLifecycle, CreationAndDestructionResetEverything) {
   ASSERT_EQ(VelmoorRaster_DestroyWindow(), VELMOOR_OK);
-  MovePointerAway();
+  driver::MovePointerAway();
   // Settings made before creation are lost.
   VelmoorRaster_SetCursorHidden(1);
   VelmoorRaster_SetCursorLocked(1);
   VelmoorRaster_SetPresentationMode(1);
-  const auto window = static_cast<HWND>(VelmoorRaster_CreateWindow(320, 240, nullptr));
+  const VelmoorWindowHandle window = VelmoorRaster_CreateWindow(320, 240, nullptr);
   ASSERT_NE(window, nullptr);
-  SettleMessages();
-  SendMessageW(window, WM_SETCURSOR, reinterpret_cast<WPARAM>(window), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
-  EXPECT_NE(GetCursor(), nullptr) << "not hidden";
-  const POINT centre = ClientToScreenPoint(window, 160, 120);
-  const POINT pointer = PointerPosition();
-  EXPECT_FALSE(pointer.x == centre.x && pointer.y == centre.y) << "not recentred";
-  SendMessageW(window, WM_MOUSEMOVE, 0, PointParam(5, 5));
+  driver::PlaceWindow(window);
+  driver::Settle();
+  const Point pointer = driver::PointerPosition(window);
+  EXPECT_FALSE(pointer.x == 160 && pointer.y == 120) << "not recentred";
+  driver::SendMouseMove(window, 5, 5);
   EXPECT_EQ(VelmoorRaster_MouseX(), 5) << "not locked";
+  EXPECT_FALSE(driver::CursorHidden(window)) << "not hidden";
   {
     // Unpaced: a present right after another still copies.
-    WindowDc target(window);
-    DibSurface first(320, 240), second(320, 240);
-    first.Fill([](int32_t, int32_t) { return 0x0000FFu; });
-    second.Fill([](int32_t, int32_t) { return 0x00FF00u; });
-    ASSERT_EQ(VelmoorRaster_Present(target.get(), first.dc(), nullptr, 320, 240, 0, 0), VELMOOR_OK);
-    ASSERT_EQ(VelmoorRaster_Present(target.get(), second.dc(), nullptr, 320, 240, 0, 0), VELMOOR_OK);
-    EXPECT_EQ(ReadClientArea(window, 320, 240)[0], 0x00FF00u);
+    driver::Image first(320, 240), second(320, 240);
+    first.Fill(0x0000FFu);
+    second.Fill(0x00FF00u);
+    ASSERT_EQ(driver::Present(window, first), VELMOOR_OK);
+    ASSERT_EQ(driver::Present(window, second), VELMOOR_OK);
+    EXPECT_EQ(driver::ReadClientArea(window, 320, 240)[0], 0x00FF00u);
   }
 
   // Destruction forgets all input and layout.
-  SendMessageW(window, WM_KEYDOWN, 'K', 0);
-  SendMessageW(window, WM_LBUTTONDOWN, MK_LBUTTON, PointParam(30, 40));
-  SendMessageW(window, WM_MOUSEMOVE, MK_LBUTTON, PointParam(50, 60));
-  SendMessageW(window, WM_CLOSE, 0, 0);
+  driver::SendKeyDown(window, 'K');
+  driver::SendLeftButton(window, true, 30, 40);
+  driver::SendMouseMove(window, 50, 60);
+  driver::SendCloseRequest(window);
   VelmoorRaster_SetCursorLocked(1);
   ASSERT_EQ(VelmoorRaster_DestroyWindow(), VELMOOR_OK);
   ExpectKey('K', 0, 0, "after destruction");
@@ -257,31 +219,23 @@ TEST(WindowLifecycle, CreationAndDestructionResetEverything) {
   EXPECT_EQ(VelmoorRaster_MouseX(), 0);
   EXPECT_EQ(VelmoorRaster_MouseY(), 0);
   EXPECT_EQ(VelmoorRaster_WindowShouldClose(), 0u);
-  EXPECT_EQ(GetCapture(), nullptr);
-}
-
-TEST(WindowLifecycle, FrameStartAndPumpDrainTheThreadsQueueWithoutAWindow) {
-  ASSERT_EQ(VelmoorRaster_DestroyWindow(), VELMOOR_OK);
-  for (auto drain : {&VelmoorRaster_BeginFrame, &VelmoorRaster_PumpMessages}) {
-    ASSERT_TRUE(PostThreadMessageW(GetCurrentThreadId(), WM_APP + 1, 0, 0));
-    EXPECT_EQ(drain(), VELMOOR_OK);
-    MSG message;
-    EXPECT_FALSE(PeekMessageW(&message, nullptr, WM_APP + 1, WM_APP + 1, PM_REMOVE));
-  }
+  // The button went up while no window listened; let go of it for the next test.
+  driver::MovePointerAway();
 }
 
 TEST_F(WindowTest, PumpMessagesKeepsTheFramesInput) {
-  Post(WM_KEYDOWN, 'P');
-  Post(WM_MOUSEMOVE, 0, PointParam(10, 10));
-  Post(WM_MOUSEMOVE, 0, PointParam(13, 14));
+  driver::PostKeyDown(window_, 'P');
+  driver::PostMouseMove(window_, 10, 10);
+  driver::PostMouseMove(window_, 13, 14);
   EXPECT_EQ(VelmoorRaster_PumpMessages(), VELMOOR_OK);
-  Post(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(13, 14));
+  driver::PostLeftButton(window_, true, 13, 14);
   EXPECT_EQ(VelmoorRaster_PumpMessages(), VELMOOR_OK);
   ExpectKey('P', 1, 1, "after two pumps");
   EXPECT_EQ(VelmoorRaster_MouseDeltaX(), 3);
   EXPECT_EQ(VelmoorRaster_MouseDeltaY(), 4);
   EXPECT_EQ(VelmoorRaster_MouseClicked(), 1u);
-  Send(WM_LBUTTONUP, 0, PointParam(13, 14));
+  driver::SendLeftButton(window_, false, 13, 14);
+  driver::SendKeyUp(window_, 'P');
 }
 
 TEST_F(WindowTest, MouseButtonAndMotion) {
@@ -300,18 +254,17 @@ TEST_F(WindowTest, MouseButtonAndMotion) {
   EXPECT_EQ(VelmoorRaster_MouseX(), 25);
 
   // A click within one frame.
-  Post(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(25, 15));
-  Post(WM_LBUTTONUP, 0, PointParam(25, 15));
+  driver::PostLeftButton(window_, true, 25, 15);
+  driver::PostLeftButton(window_, false, 25, 15);
   VelmoorRaster_BeginFrame();
   EXPECT_EQ(VelmoorRaster_MouseClicked(), 1u);
   EXPECT_EQ(VelmoorRaster_MouseDown(), 0u);
   VelmoorRaster_BeginFrame();
   EXPECT_EQ(VelmoorRaster_MouseClicked(), 0u);
 
-  // Held and dragged out of the window: captured, with negative positions
-  // left of and above the client area.
-  Send(WM_LBUTTONDOWN, MK_LBUTTON, PointParam(10, 10));
-  EXPECT_EQ(GetCapture(), window_);
+  // Held and dragged out of the window: still the window's, with negative
+  // positions left of and above the client area.
+  driver::SendLeftButton(window_, true, 10, 10);
   EXPECT_EQ(VelmoorRaster_MouseDown(), 1u);
   EXPECT_EQ(VelmoorRaster_MouseClicked(), 1u);
   MoveMouse(-5, -7);
@@ -322,74 +275,88 @@ TEST_F(WindowTest, MouseButtonAndMotion) {
   MoveMouse(900, 700);
   EXPECT_EQ(VelmoorRaster_MouseX(), 319);
   EXPECT_EQ(VelmoorRaster_MouseY(), 239);
-  Send(WM_KILLFOCUS);
+  driver::SendFocusLost(window_);
   EXPECT_EQ(VelmoorRaster_MouseDown(), 1u) << "focus loss keeps the button";
-  Send(WM_LBUTTONUP, 0, PointParam(900, 700));
+  driver::SendLeftButton(window_, false, 900, 700);
   EXPECT_EQ(VelmoorRaster_MouseDown(), 0u);
-  EXPECT_EQ(GetCapture(), nullptr);
   // Only the left button is tracked.
-  Send(WM_RBUTTONDOWN, MK_RBUTTON, PointParam(20, 20));
+  VelmoorRaster_BeginFrame();
+  driver::SendRightButton(window_, true, 20, 20);
   EXPECT_EQ(VelmoorRaster_MouseDown(), 0u);
-  Send(WM_RBUTTONUP, 0, PointParam(20, 20));
+  EXPECT_EQ(VelmoorRaster_MouseClicked(), 0u);
+  driver::SendRightButton(window_, false, 20, 20);
 }
 
 // Locks the cursor and lets the motion of the recentre arrive.
-void LockAndSettle(HWND window, int32_t centreX, int32_t centreY) {
+void LockAndSettle(VelmoorWindowHandle window, int32_t centreX, int32_t centreY) {
   VelmoorRaster_SetCursorLocked(1);
-  SettleMessages();
+  driver::Settle();
   // The recentre's own motion, in case the system has not sent it: it adds
   // nothing either way.
-  SendMessageW(window, WM_MOUSEMOVE, 0, PointParam(centreX, centreY));
+  driver::SendMouseMove(window, centreX, centreY);
   VelmoorRaster_BeginFrame();
+}
+
+void ExpectPointerAt(VelmoorWindowHandle window, int32_t x, int32_t y) {
+  const Point p = driver::PointerPosition(window);
+  EXPECT_EQ(p.x, x);
+  EXPECT_EQ(p.y, y);
 }
 
 TEST_F(WindowTest, ALockedCursorAccumulatesMotionAndIsPulledBackNearTheEdges) {
   VelmoorRaster_SetCursorLocked(1);
-  const POINT centre = ClientToScreenPoint(window_, 160, 120);
-  POINT pointer = PointerPosition();
-  EXPECT_EQ(pointer.x, centre.x);
-  EXPECT_EQ(pointer.y, centre.y);
+  ExpectPointerAt(window_, 160, 120);
   EXPECT_EQ(VelmoorRaster_MouseX(), 160);
   EXPECT_EQ(VelmoorRaster_MouseY(), 120);
   LockAndSettle(window_, 160, 120);
   EXPECT_EQ(VelmoorRaster_MouseDeltaX(), 0);
 
-  MoveMouse(170, 115);  // 10 right, 5 up, well inside the image
-  EXPECT_EQ(VelmoorRaster_MouseX(), 170);
-  MoveMouse(290, 115);  // into the right margin: pulled back to the centre
-  EXPECT_EQ(VelmoorRaster_MouseX(), 160);
-  EXPECT_EQ(VelmoorRaster_MouseY(), 120);
-  MoveMouse(160, 120);  // the recentre's own motion adds nothing
-  SettleMessages();
-  EXPECT_EQ(VelmoorRaster_MouseDeltaX(), 130);
-  EXPECT_EQ(VelmoorRaster_MouseDeltaY(), -5);
+  // Moves within the image add their motion; one into a margin (48 pixels
+  // from an edge) is pulled back to the centre, and the recentre's own
+  // motion adds nothing.
+  struct Move {
+    int32_t x, y;
+    bool recentres;
+  };
+  const Move moves[] = {{170, 115, false},      {290, 115, true},      {160, 30, true},
+                        {160 - 112, 120, true}, {160, 120 + 72, true}, {200, 150, false}};
+  int32_t expectedX = 0, expectedY = 0, lastX = 160, lastY = 120;
+  for (const Move& move : moves) {
+    MoveMouse(move.x, move.y);
+    // The recentre's own motion, in case the system has not sent it.
+    if (move.recentres) MoveMouse(160, 120);
+    driver::Settle();
+    expectedX += move.x - lastX;
+    expectedY += move.y - lastY;
+    lastX = move.recentres ? 160 : move.x;
+    lastY = move.recentres ? 120 : move.y;
+    EXPECT_EQ(VelmoorRaster_MouseX(), lastX) << "after " << move.x << ", " << move.y;
+    EXPECT_EQ(VelmoorRaster_MouseY(), lastY);
+    if (move.recentres) ExpectPointerAt(window_, 160, 120);
+  }
+  EXPECT_EQ(VelmoorRaster_MouseDeltaX(), expectedX);
+  EXPECT_EQ(VelmoorRaster_MouseDeltaY(), expectedY);
 
   // Locking a locked cursor does not recentre again.
   VelmoorRaster_BeginFrame();
-  const POINT elsewhere = ClientToScreenPoint(window_, 200, 100);
-  SetCursorPos(elsewhere.x, elsewhere.y);
-  SettleMessages();
+  driver::WarpPointer(window_, 200, 100);
+  driver::Settle();
   VelmoorRaster_SetCursorLocked(1);
-  pointer = PointerPosition();
-  EXPECT_EQ(pointer.x, elsewhere.x);
-  EXPECT_EQ(pointer.y, elsewhere.y);
+  ExpectPointerAt(window_, 200, 100);
 
   // Unlocked, the margin pulls nothing back and the cursor stays where it is.
   EXPECT_EQ(VelmoorRaster_SetCursorLocked(0), VELMOOR_OK);
   MoveMouse(5, 5);
   EXPECT_EQ(VelmoorRaster_MouseX(), 5);
-  pointer = PointerPosition();
-  EXPECT_EQ(pointer.x, elsewhere.x);
+  const Point pointer = driver::PointerPosition(window_);
+  EXPECT_FALSE(pointer.x == 160 && pointer.y == 120);
 }
 
 TEST_F(WindowTest, ImagesOf97PixelsOrLessRecentreOnEveryMotion) {
   // 1000 x 10 fits the 320 x 240 client area as 320 x 3 at (0, 118).
-  {
-    WindowDc target(window_);
-    DibSurface wide(1000, 10);
-    ASSERT_TRUE(wide.ok());
-    ASSERT_EQ(VelmoorRaster_Present(target.get(), wide.dc(), nullptr, 1000, 10, 0, 0), VELMOOR_OK);
-  }
+  driver::Image wide(1000, 10);
+  ASSERT_TRUE(wide.ok());
+  ASSERT_EQ(driver::Present(window_, wide), VELMOOR_OK);
   LockAndSettle(window_, 160, 119);
   // The centre (160, 119) is column 500, row 3 of the surface.
   const int32_t moves[][2] = {{165, 119}, {150, 119}, {160, 125}};
@@ -397,6 +364,7 @@ TEST_F(WindowTest, ImagesOf97PixelsOrLessRecentreOnEveryMotion) {
     MoveMouse(move[0], move[1]);
     EXPECT_EQ(VelmoorRaster_MouseX(), 500) << "recentred after " << move[0] << ", " << move[1];
     EXPECT_EQ(VelmoorRaster_MouseY(), 3);
+    ExpectPointerAt(window_, 160, 119);
     MoveMouse(160, 119);
   }
   EXPECT_EQ(VelmoorRaster_MouseDeltaX(), 5 - 10);

@@ -1,4 +1,4 @@
-#include "raster/window/window_state_win32.h"
+#include "raster/window/window_state.h"
 
 namespace velmoor {
 

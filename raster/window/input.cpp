@@ -1,13 +1,10 @@
-#include "raster/window/input_win32.h"
+#include "raster/window/input.h"
 
+#include "raster/window/cursor_steps.h"
 #include "raster/window/surface_mapping.h"
-#include "raster/window/window_state_win32.h"
-#include "raster/window/window_steps_win32.h"
+#include "raster/window/window_state.h"
 
 namespace velmoor {
-namespace {
-constexpr uint32_t kKeyCount = 256;
-}  // namespace
 
 bool IsKeyDown(uint32_t key) noexcept { return key < kKeyCount && g_windowState.keyDown[key] != 0; }
 bool IsKeyPressed(uint32_t key) noexcept { return key < kKeyCount && g_windowState.keyPressed[key] != 0; }

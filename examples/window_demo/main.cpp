@@ -6,26 +6,26 @@
 //   P     paced presentation on / off
 //   mouse a disc follows the cursor on the surface; held, it grows
 //
-//   window_demo.exe [--scene N] [--frames N --screenshot FILE.png]
+//   window_demo [--scene N] [--frames N --screenshot FILE.png]
 //
 // With --frames the demo stops after N frames; with --screenshot it then
 // saves the window's client area as a PNG. Both together run it unattended.
-#include <windows.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <cwchar>
 #include <string>
 #include <vector>
 
-#include "examples/common/stored_png.h"
+#include "examples/window_demo/demo_platform.h"
 #include "velmoor/raster.h"
 
 namespace {
 
+using namespace velmoor::examples;
+
+constexpr uint32_t kEscape = 0x1B;
 constexpr int32_t kSurfaceWidth = 640;
 constexpr int32_t kSurfaceHeight = 360;
 // 3:2, so the 16:9 surface is letterboxed from the start.
@@ -55,47 +55,6 @@ bool ParseOptions(int argc, char** argv, Options& options) {
   return options.frames >= 0;
 }
 
-// The host's image: a top-down 32-bit DIB section in a memory device context,
-// written by the CPU renderer and read by the present.
-class Surface {
- public:
-  Surface(int32_t width, int32_t height) {
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    dc_ = CreateCompatibleDC(nullptr);
-    void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels_ = static_cast<uint32_t*>(bits);
-    if (bitmap_ != nullptr) previous_ = SelectObject(dc_, bitmap_);
-  }
-  ~Surface() {
-    if (previous_ != nullptr) SelectObject(dc_, previous_);
-    if (bitmap_ != nullptr) DeleteObject(bitmap_);
-    if (dc_ != nullptr) DeleteDC(dc_);
-  }
-  Surface(const Surface&) = delete;
-  Surface& operator=(const Surface&) = delete;
-
-  bool ok() const { return pixels_ != nullptr && previous_ != nullptr; }
-  HDC dc() const { return dc_; }
-  // GDI may still be reading the bitmap; the CPU writes after it is done.
-  uint32_t* pixels() {
-    GdiFlush();
-    return pixels_;
-  }
-
- private:
-  HDC dc_ = nullptr;
-  HBITMAP bitmap_ = nullptr;
-  HGDIOBJ previous_ = nullptr;
-  uint32_t* pixels_ = nullptr;
-};
-
 void DrawScene(int scene, uint32_t* pixels, uint32_t frame) {
   switch (scene) {
     case 1:
@@ -121,32 +80,7 @@ void DrawCursorDisc(uint32_t* pixels, int32_t x, int32_t y, bool held) {
   VelmoorRaster_RenderCommands(pixels, kSurfaceWidth, kSurfaceHeight, &disc, 1, 0, 0);
 }
 
-// The window's client area as it is on the screen, 0x00RRGGBB.
-bool SaveScreenshot(HWND window, const std::string& path) {
-  RECT client{};
-  GetClientRect(window, &client);
-  const int32_t width = client.right, height = client.bottom;
-  if (width < 1 || height < 1) return false;
-  Surface copy(width, height);
-  if (!copy.ok()) return false;
-  HDC windowDc = GetDC(window);
-  const bool copied = BitBlt(copy.dc(), 0, 0, width, height, windowDc, 0, 0, SRCCOPY) != 0;
-  ReleaseDC(window, windowDc);
-  if (!copied) return false;
-  uint32_t* pixels = copy.pixels();
-  std::vector<uint32_t> image(pixels, pixels + static_cast<size_t>(width) * height);
-  for (uint32_t& p : image) p &= 0xFFFFFFu;
-  return velmoor::examples::WritePng(path, image.data(), width, height);
-}
-
-double Seconds() {
-  LARGE_INTEGER frequency, now;
-  QueryPerformanceFrequency(&frequency);
-  QueryPerformanceCounter(&now);
-  return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
-
-const wchar_t* const kSceneNames[] = {L"", L"star field", L"rectangle field", L"swarm", L"particles"};
+const char* const kSceneNames[] = {"", "star field", "rectangle field", "swarm", "particles"};
 
 }  // namespace
 
@@ -156,14 +90,14 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: window_demo [--scene 1-4] [--frames N] [--screenshot FILE.png]\n");
     return 2;
   }
-  const auto window = static_cast<HWND>(VelmoorRaster_CreateWindow(kClientWidth, kClientHeight, L"Velmoor window demo"));
+  const VelmoorWindowHandle window = VelmoorRaster_CreateWindow(kClientWidth, kClientHeight, DemoTitle());
   if (window == nullptr) {
     std::fprintf(stderr, "window_demo: the window could not be created\n");
     return 1;
   }
-  Surface surface(kSurfaceWidth, kSurfaceHeight);
+  DemoSurface surface(kSurfaceWidth, kSurfaceHeight);
   if (!surface.ok()) {
-    std::fprintf(stderr, "window_demo: no DIB section\n");
+    std::fprintf(stderr, "window_demo: no image surface\n");
     VelmoorRaster_DestroyWindow();
     return 1;
   }
@@ -193,16 +127,16 @@ int main(int argc, char** argv) {
       lockedY = VelmoorRaster_MouseY();
     }
     // Escape (or losing the focus) releases the lock inside the library.
-    if (VelmoorRaster_IsKeyPressed(VK_ESCAPE)) locked = false;
+    if (VelmoorRaster_IsKeyPressed(kEscape)) locked = false;
 
     uint32_t* pixels = surface.pixels();
     DrawScene(scene, pixels, frame);
     int32_t discX = VelmoorRaster_MouseX(), discY = VelmoorRaster_MouseY();
     if (locked) {
-      RECT client{};
-      GetClientRect(window, &client);
-      const double scale = std::min(static_cast<double>(kSurfaceWidth) / std::max<LONG>(client.right, 1),
-                                    static_cast<double>(kSurfaceHeight) / std::max<LONG>(client.bottom, 1));
+      int32_t clientWidth = 0, clientHeight = 0;
+      ClientSize(window, clientWidth, clientHeight);
+      const double scale = std::min(static_cast<double>(kSurfaceWidth) / std::max(clientWidth, 1),
+                                    static_cast<double>(kSurfaceHeight) / std::max(clientHeight, 1));
       lockedX = std::clamp(lockedX + VelmoorRaster_MouseDeltaX() * scale, 0.0, kSurfaceWidth - 1.0);
       lockedY = std::clamp(lockedY + VelmoorRaster_MouseDeltaY() * scale, 0.0, kSurfaceHeight - 1.0);
       discX = static_cast<int32_t>(lockedX);
@@ -210,17 +144,15 @@ int main(int argc, char** argv) {
     }
     DrawCursorDisc(pixels, discX, discY, VelmoorRaster_MouseDown() != 0);
 
-    HDC target = GetDC(window);
-    VelmoorRaster_Present(target, surface.dc(), nullptr, kSurfaceWidth, kSurfaceHeight, kBars, 0);
-    ReleaseDC(window, target);
+    PresentSurface(window, surface, kSurfaceWidth, kSurfaceHeight, kBars);
 
     ++fpsFrames;
     const double now = Seconds();
     if (now - fpsStart >= 0.5) {
-      wchar_t title[160];
-      std::swprintf(title, 160, L"Velmoor window demo - %ls - %.0f fps - %ls%ls", kSceneNames[scene], fpsFrames / (now - fpsStart),
-                    paced ? L"paced" : L"unpaced", locked ? L" - locked (Esc releases)" : L"");
-      SetWindowTextW(window, title);
+      char title[160];
+      std::snprintf(title, sizeof title, "Velmoor window demo - %s - %.0f fps - %s%s", kSceneNames[scene], fpsFrames / (now - fpsStart),
+                    paced ? "paced" : "unpaced", locked ? " - locked (Esc releases)" : "");
+      SetTitle(window, title);
       fpsStart = now;
       fpsFrames = 0;
     }

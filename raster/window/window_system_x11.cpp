@@ -1,0 +1,343 @@
+// The window system on X11: the display connection, the window, its events
+// and the cursor, through the Xlib functions loaded at run time.
+#include <X11/cursorfont.h>
+
+#include <cstring>
+#include <string>
+
+#include "raster/window/key_map_x11.h"
+#include "raster/window/title_text.h"
+#include "raster/window/window_events.h"
+#include "raster/window/window_system.h"
+#include "raster/window/x11_connection_x11.h"
+
+namespace velmoor {
+namespace x11 {
+
+Connection g_connection;
+
+namespace {
+ErrorTrap* g_innermostTrap = nullptr;
+}  // namespace
+
+ErrorTrap::ErrorTrap() noexcept : outer_(g_innermostTrap) {
+  if (g_connection.x == nullptr) return;
+  // Only the outermost trap installs the handler; inner ones count too.
+  previous_ = outer_ != nullptr ? outer_->previous_ : g_connection.x->XSetErrorHandler(&ErrorTrap::Handle);
+  g_innermostTrap = this;
+}
+
+ErrorTrap::~ErrorTrap() {
+  if (g_connection.x == nullptr || g_innermostTrap != this) return;
+  g_innermostTrap = outer_;
+  if (outer_ == nullptr) g_connection.x->XSetErrorHandler(previous_);
+}
+
+int ErrorTrap::Handle(Display* display, XErrorEvent* error) {
+  ErrorTrap* innermost = g_innermostTrap;
+  if (innermost == nullptr) return 0;
+  if (display != g_connection.display) return innermost->previous_ != nullptr ? innermost->previous_(display, error) : 0;
+  for (ErrorTrap* trap = innermost; trap != nullptr; trap = trap->outer_) ++trap->errors_;
+  return 0;
+}
+
+}  // namespace x11
+
+namespace window_system {
+namespace {
+
+using x11::g_connection;
+
+constexpr char kWindowClassName[] = "VelmoorRasterWindow";
+constexpr char kDefaultWindowTitle[] = "Velmoor App";
+
+constexpr long kEventMask =
+    KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | FocusChangeMask | StructureNotifyMask;
+
+// The image format the copy writes: 32-bit pixels 0x00RRGGBB.
+bool IsImageVisual(const Visual* visual) {
+  return visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF;
+}
+
+bool ChooseVisual(x11::Connection& c) {
+  const x11::Library& x = *c.x;
+  Visual* standard = DefaultVisual(c.display, c.screen);
+  if (DefaultDepth(c.display, c.screen) == 24 && standard->c_class == TrueColor && IsImageVisual(standard)) {
+    c.visual = standard;
+    c.depth = 24;
+    return true;
+  }
+  XVisualInfo info{};
+  if (!x.XMatchVisualInfo(c.display, c.screen, 24, TrueColor, &info) || !IsImageVisual(info.visual)) return false;
+  c.visual = info.visual;
+  c.depth = 24;
+  return true;
+}
+
+void CloseConnection() {
+  x11::Connection& c = g_connection;
+  if (c.display != nullptr) {
+    x11::ReleaseStagingImage(c);
+    c.x->XCloseDisplay(c.display);
+  }
+  const x11::Library* x = c.x;
+  c = x11::Connection{};
+  c.x = x;
+}
+
+// Focus changes that move the keyboard focus to or from this window; the
+// pointer's wanderings under PointerRoot focus and grabs are none.
+bool IsFocusChange(const XFocusChangeEvent& event) {
+  if (event.mode == NotifyGrab || event.mode == NotifyUngrab) return false;
+  return event.detail != NotifyPointer && event.detail != NotifyInferior;
+}
+
+// Without detectable auto-repeat the server sends a release and a press with
+// the same time for every repeat; the release is dropped, so the press finds
+// the key down.
+bool IsRepeatRelease(const XKeyEvent& release) {
+  const x11::Library& x = *g_connection.x;
+  if (g_connection.detectableAutoRepeat || x.XEventsQueued(g_connection.display, QueuedAfterReading) == 0) return false;
+  XEvent next;
+  x.XPeekEvent(g_connection.display, &next);
+  return next.type == KeyPress && next.xkey.keycode == release.keycode && next.xkey.time == release.time;
+}
+
+// The key's own symbol (level 0: 'a' with or without Shift), except on the
+// keypad, where the modifiers (NumLock) choose between digits and navigation.
+uint32_t KeyOf(XKeyEvent& event) {
+  const x11::Library& x = *g_connection.x;
+  KeySym keysym = x.XLookupKeysym(&event, 0);
+  if (x11::IsKeypadKeysym(keysym)) {
+    char text[8];
+    x.XLookupString(&event, text, sizeof text, &keysym, nullptr);
+  }
+  return x11::VirtualKeyOf(keysym);
+}
+
+void HandleKey(XKeyEvent& event, bool down) {
+  uint8_t& held = g_connection.keyOfKeycode[event.keycode & 0xFF];
+  if (down) {
+    const uint32_t key = KeyOf(event);
+    if (key == 0) return;
+    held = static_cast<uint8_t>(key);
+    OnKeyDown(key);
+    return;
+  }
+  if (IsRepeatRelease(event)) return;
+  const uint32_t key = held != 0 ? held : KeyOf(event);
+  held = 0;
+  if (key != 0) OnKeyUp(key);
+}
+
+void HandleEvent(XEvent& event) {
+  x11::Connection& c = g_connection;
+  switch (event.type) {
+    case ClientMessage:
+      if (event.xclient.message_type == c.wmProtocols && static_cast<Atom>(event.xclient.data.l[0]) == c.wmDeleteWindow) OnCloseRequested();
+      break;
+    case DestroyNotify:
+      if (event.xdestroywindow.window == c.window) {
+        c.windowAlive = false;
+        OnCloseRequested();
+      }
+      break;
+    case ConfigureNotify:
+      if (event.xconfigure.window == c.window) {
+        c.clientWidth = event.xconfigure.width;
+        c.clientHeight = event.xconfigure.height;
+      }
+      break;
+    case FocusIn:
+      if (IsFocusChange(event.xfocus)) OnFocusGained();
+      break;
+    case FocusOut:
+      if (IsFocusChange(event.xfocus)) OnFocusLost();
+      break;
+    case KeyPress:
+      HandleKey(event.xkey, true);
+      break;
+    case KeyRelease:
+      HandleKey(event.xkey, false);
+      break;
+    case MotionNotify:
+      OnMouseMove(event.xmotion.x, event.xmotion.y);
+      break;
+    // While the button is held the server grabs the pointer for the window,
+    // so the release and the motion outside it arrive here too.
+    case ButtonPress:
+      if (event.xbutton.button == Button1) OnLeftButtonDown(event.xbutton.x, event.xbutton.y);
+      break;
+    case ButtonRelease:
+      if (event.xbutton.button == Button1) OnLeftButtonUp(event.xbutton.x, event.xbutton.y);
+      break;
+    default:
+      break;
+  }
+}
+
+void SetTitle(const VelmoorChar16* title) {
+  x11::Connection& c = g_connection;
+  const x11::Library& x = *c.x;
+  std::string utf8 = kDefaultWindowTitle;
+  std::string latin1 = kDefaultWindowTitle;
+  if (title != nullptr) {
+    utf8 = Utf16ToUtf8(title);
+    latin1 = Utf16ToLatin1(title);
+  }
+  x.XStoreName(c.display, c.window, latin1.c_str());
+  const Atom netWmName = x.XInternAtom(c.display, "_NET_WM_NAME", False);
+  const Atom utf8String = x.XInternAtom(c.display, "UTF8_STRING", False);
+  x.XChangeProperty(c.display, c.window, netWmName, utf8String, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
+                    static_cast<int>(utf8.size()));
+}
+
+Cursor MakeInvisibleCursor() {
+  x11::Connection& c = g_connection;
+  const x11::Library& x = *c.x;
+  static const char kEmpty[1] = {0};
+  const Pixmap blank = x.XCreateBitmapFromData(c.display, c.window, kEmpty, 1, 1);
+  XColor black{};
+  const Cursor cursor = x.XCreatePixmapCursor(c.display, blank, blank, &black, &black, 0, 0);
+  x.XFreePixmap(c.display, blank);
+  return cursor;
+}
+
+}  // namespace
+
+bool PrepareWindow(int32_t clientWidth, int32_t clientHeight, OuterSize& outer) noexcept {
+  x11::Connection& c = g_connection;
+  c.x = x11::LoadFunctions();
+  if (c.x == nullptr) return false;
+  // A window that was destroyed behind our back leaves its connection.
+  if (c.display != nullptr) CloseConnection();
+  c.display = c.x->XOpenDisplay(nullptr);
+  if (c.display == nullptr) return false;
+  c.screen = DefaultScreen(c.display);
+  if (!ChooseVisual(c)) {
+    CloseConnection();
+    return false;
+  }
+  // The window manager adds its frame around the client area.
+  outer = {clientWidth, clientHeight};
+  return true;
+}
+
+VelmoorWindowHandle CreatePlatformWindow(const OuterSize& outer, const VelmoorChar16* title) noexcept {
+  x11::Connection& c = g_connection;
+  const x11::Library& x = *c.x;
+  x11::ErrorTrap trap;
+  const Window root = RootWindow(c.display, c.screen);
+  XSetWindowAttributes attributes{};
+  unsigned long mask = CWBackPixmap | CWBorderPixel | CWEventMask;
+  // No background: the server never erases the client area; presents paint it.
+  attributes.background_pixmap = None;
+  attributes.border_pixel = 0;
+  attributes.event_mask = kEventMask;
+  if (c.visual != DefaultVisual(c.display, c.screen)) {
+    c.colormap = x.XCreateColormap(c.display, root, c.visual, AllocNone);
+    attributes.colormap = c.colormap;
+    mask |= CWColormap;
+  }
+  c.window = x.XCreateWindow(c.display, root, 0, 0, static_cast<unsigned>(outer.width), static_cast<unsigned>(outer.height), 0, c.depth,
+                             InputOutput, c.visual, mask, &attributes);
+  c.windowAlive = true;
+  c.clientWidth = outer.width;
+  c.clientHeight = outer.height;
+  try {
+    SetTitle(title);
+  } catch (...) {
+    // Out of memory for the title's text: no window.
+    CloseConnection();
+    return nullptr;
+  }
+  char className[sizeof kWindowClassName];
+  std::memcpy(className, kWindowClassName, sizeof className);
+  XClassHint classHint{className, className};
+  x.XSetClassHint(c.display, c.window, &classHint);
+  c.wmProtocols = x.XInternAtom(c.display, "WM_PROTOCOLS", False);
+  c.wmDeleteWindow = x.XInternAtom(c.display, "WM_DELETE_WINDOW", False);
+  x.XSetWMProtocols(c.display, c.window, &c.wmDeleteWindow, 1);
+  Bool supported = False;
+  x.XkbSetDetectableAutoRepeat(c.display, True, &supported);
+  c.detectableAutoRepeat = supported != False;
+  c.arrowCursor = x.XCreateFontCursor(c.display, XC_left_ptr);
+  c.invisibleCursor = MakeInvisibleCursor();
+  x.XDefineCursor(c.display, c.window, c.arrowCursor);
+  c.gc = x.XCreateGC(c.display, c.window, 0, nullptr);
+  c.useShm = x.hasShm && x.XShmQueryExtension(c.display);
+  x.XSync(c.display, False);
+  if (trap.errors() != 0 || c.gc == nullptr) {
+    CloseConnection();
+    return nullptr;
+  }
+  return x11::HandleOf(c.window);
+}
+
+void ShowPlatformWindow(VelmoorWindowHandle) noexcept {
+  x11::Connection& c = g_connection;
+  x11::ErrorTrap trap;
+  c.x->XMapWindow(c.display, c.window);
+  // Mapped once this returns (without a window manager; with one, as soon as
+  // it lets the window appear).
+  c.x->XSync(c.display, False);
+}
+
+void DestroyPlatformWindow(VelmoorWindowHandle) noexcept {
+  x11::Connection& c = g_connection;
+  if (c.display == nullptr) return;
+  {
+    x11::ErrorTrap trap;
+    const x11::Library& x = *c.x;
+    x11::ReleaseStagingImage(c);
+    if (c.windowAlive) x.XDestroyWindow(c.display, c.window);
+    if (c.gc != nullptr) x.XFreeGC(c.display, c.gc);
+    if (c.arrowCursor != 0) x.XFreeCursor(c.display, c.arrowCursor);
+    if (c.invisibleCursor != 0) x.XFreeCursor(c.display, c.invisibleCursor);
+    if (c.colormap != 0) x.XFreeColormap(c.display, c.colormap);
+    x.XSync(c.display, True);
+  }
+  CloseConnection();
+}
+
+void DrainMessages() noexcept {
+  x11::Connection& c = g_connection;
+  if (c.display == nullptr) return;
+  x11::ErrorTrap trap;
+  const x11::Library& x = *c.x;
+  // XPending reads what has arrived without waiting; XNextEvent then never
+  // blocks.
+  while (x.XPending(c.display) > 0) {
+    XEvent event;
+    x.XNextEvent(c.display, &event);
+    HandleEvent(event);
+  }
+}
+
+bool ClientSize(VelmoorWindowHandle, int32_t& width, int32_t& height) noexcept {
+  const x11::Connection& c = g_connection;
+  if (c.display == nullptr) return false;
+  width = c.clientWidth;
+  height = c.clientHeight;
+  return true;
+}
+
+void MoveCursorTo(VelmoorWindowHandle, int32_t x, int32_t y) noexcept {
+  x11::Connection& c = g_connection;
+  if (c.display == nullptr || !c.windowAlive) return;
+  x11::ErrorTrap trap;
+  c.x->XWarpPointer(c.display, None, c.window, 0, 0, 0, 0, x, y);
+  // The pointer is there when the call returns; its motion event comes later.
+  c.x->XSync(c.display, False);
+}
+
+void ShowCursorShape(VelmoorWindowHandle, bool hidden) noexcept {
+  x11::Connection& c = g_connection;
+  if (c.display == nullptr || !c.windowAlive) return;
+  x11::ErrorTrap trap;
+  c.x->XDefineCursor(c.display, c.window, hidden ? c.invisibleCursor : c.arrowCursor);
+  c.x->XFlush(c.display);
+}
+
+}  // namespace window_system
+}  // namespace velmoor
