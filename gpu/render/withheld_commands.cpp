@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <numeric>
 
 #include "gpu/render/command_shader.h"
 #include "gpu/render/cpu_command_draw.h"
+#include "gpu/render/shader_arithmetic.h"
 #include "gpu/render/shader_loop_passes.h"
 
 namespace velmoor {
@@ -15,24 +17,23 @@ static_assert(kDrawGroupSize <= 64, "one bit per command of a workgroup");
 
 // Calls visit(i) for every withheld command, in order.
 template <typename Visit>
-void ForEachWithheld(const DrawCommand* commands, uint32_t count, uint32_t w, uint32_t h, const LoopLimit& limit, Visit&& visit) {
+void ForEachWithheld(const DrawCommand* commands, uint32_t count, const WithholdRule& rule, Visit&& visit) {
   for (uint32_t first = 0; first < count; first += kDrawGroupSize) {
     const uint32_t size = std::min<uint32_t>(kDrawGroupSize, count - first);
-    for (uint64_t mask = WithheldInWorkgroup(commands + first, size, w, h, limit); mask != 0; mask &= mask - 1)
+    for (uint64_t mask = WithheldInWorkgroup(commands + first, size, rule); mask != 0; mask &= mask - 1)
       visit(first + static_cast<uint32_t>(std::countr_zero(mask)));
   }
 }
 
-}  // namespace
-
-uint64_t WithheldInWorkgroup(const DrawCommand* group, uint32_t size, uint32_t w, uint32_t h, const LoopLimit& limit) {
-  if (limit.passes == 0) return 0;
+// The loop-limit rule over the commands not already withheld.
+uint64_t WithheldForTheLoopLimit(const DrawCommand* group, uint32_t size, const WithholdRule& rule, uint64_t alreadyWithheld) {
+  const LoopLimit& limit = rule.limit;
   // Counts over the limit are withheld whatever they are: capping them keeps the sums small.
   const uint64_t over = limit.passes + 1;
   uint64_t passes[kDrawGroupSize];
   uint64_t total = 0;
   for (uint32_t j = 0; j < size; ++j) {
-    passes[j] = std::min(ShaderLoopPasses(group[j], w, h), over);
+    passes[j] = (alreadyWithheld >> j & 1) != 0 ? 0 : std::min(ShaderLoopPasses(group[j], rule.width, rule.height), over);
     total += passes[j];
   }
   if (total <= limit.passes) return 0;  // the common case: no group can reach the limit
@@ -53,11 +54,33 @@ uint64_t WithheldInWorkgroup(const DrawCommand* group, uint32_t size, uint32_t w
   return withheld;
 }
 
-WithheldCommands WithholdCommands(const DrawCommand* commands, DrawCommand* uploaded, uint32_t count, uint32_t w, uint32_t h,
-                                  const LoopLimit& limit, std::span<uint32_t> indexStorage) {
+}  // namespace
+
+bool LineOutrunsSurface(const DrawCommand& c, uint32_t w, uint32_t h) {
+  if (c.kind != kDrawLine) return false;
+  const int32_t steps = std::max(WrapAbs(WrapSub(c.x2, c.x1)), WrapAbs(WrapSub(c.y2, c.y1)));
+  // The largest int's steps never end on the GPU, however thick the line.
+  if (steps == std::numeric_limits<int32_t>::max()) return true;
+  const int64_t radius = std::max(0, c.width / 2);
+  return int64_t{steps} + 1 > int64_t{std::max(w, h)} + 2 * radius;
+}
+
+bool WithheldAlone(const DrawCommand& c, const WithholdRule& rule) {
+  return LineOutrunsSurface(c, rule.width, rule.height) || !MovesIntoEveryBand(c, rule.bands, rule.height);
+}
+
+uint64_t WithheldInWorkgroup(const DrawCommand* group, uint32_t size, const WithholdRule& rule) {
+  uint64_t alone = 0;
+  for (uint32_t j = 0; j < size; ++j)
+    if (WithheldAlone(group[j], rule)) alone |= uint64_t{1} << j;
+  if (rule.limit.passes == 0) return alone;
+  return alone | WithheldForTheLoopLimit(group, size, rule, alone);
+}
+
+WithheldCommands WithholdCommands(const DrawCommand* commands, DrawCommand* uploaded, uint32_t count, const WithholdRule& rule,
+                                  std::span<uint32_t> indexStorage) {
   WithheldCommands withheld;
-  if (limit.passes == 0) return withheld;
-  ForEachWithheld(commands, count, w, h, limit, [&](uint32_t i) {
+  ForEachWithheld(commands, count, rule, [&](uint32_t i) {
     uploaded[i].kind = 0;
     if (withheld.count < indexStorage.size()) indexStorage[withheld.count] = i;
     ++withheld.count;
@@ -66,24 +89,24 @@ WithheldCommands WithholdCommands(const DrawCommand* commands, DrawCommand* uplo
   return withheld;
 }
 
-void WithholdAgain(const WithheldCommands& withheld, const DrawCommand* commands, DrawCommand* uploaded, uint32_t count, uint32_t w,
-                   uint32_t h, const LoopLimit& limit) {
+void WithholdAgain(const WithheldCommands& withheld, const DrawCommand* commands, DrawCommand* uploaded, uint32_t count,
+                   const WithholdRule& rule) {
   if (withheld.count == 0) return;
   if (withheld.Listed()) {
     for (const uint32_t i : withheld.indices) uploaded[i].kind = 0;
     return;
   }
-  ForEachWithheld(commands, count, w, h, limit, [&](uint32_t i) { uploaded[i].kind = 0; });
+  ForEachWithheld(commands, count, rule, [&](uint32_t i) { uploaded[i].kind = 0; });
 }
 
-void DrawWithheldCommands(const WithheldCommands& withheld, const DrawCommand* commands, uint32_t count, uint32_t w, uint32_t h,
-                          const LoopLimit& limit, uint32_t* surface) {
+void DrawWithheldCommands(const WithheldCommands& withheld, const DrawCommand* commands, uint32_t count, const WithholdRule& rule,
+                          uint32_t* surface) {
   if (withheld.count == 0) return;
   if (withheld.Listed()) {
-    for (const uint32_t i : withheld.indices) DrawCommandOnCpu(commands[i], surface, w, h);
+    for (const uint32_t i : withheld.indices) DrawCommandOnCpu(commands[i], surface, rule.width, rule.height);
     return;
   }
-  ForEachWithheld(commands, count, w, h, limit, [&](uint32_t i) { DrawCommandOnCpu(commands[i], surface, w, h); });
+  ForEachWithheld(commands, count, rule, [&](uint32_t i) { DrawCommandOnCpu(commands[i], surface, rule.width, rule.height); });
 }
 
 }  // namespace velmoor
