@@ -94,45 +94,55 @@ TEST_F(VelmoorTagsTest, AQueryPrintsTheBestRecordsOfTheFileItRead) {
 
 // The tool reads the file for its ids, then the search reads it again; a
 // file changed in between must not have its answer printed with the ids of
-// the version the tool read.
+// the version the tool read. (Where the tool's open file shuts writers out,
+// on Windows, no change can be made, and the file's own answer is printed.)
 TEST_F(VelmoorTagsTest, AQueryWhoseFileChangesUnderTheSearchSaysSoAndPrintsNoIds) {
   std::vector<uint64_t> many(200'010, 0x1);
   many.back() = 0xFF;
   const fs::path path = folder_.path() / "index.vmgi";
+  // Each makes its change and says whether it could.
+  const auto renameOver = [&](const std::vector<uint64_t>& masks) {
+    return [&, masks] {
+      std::error_code failed;
+      fs::rename(folder_.Write("other.vmgi", Index(masks)), path, failed);
+      return !failed;
+    };
+  };
+  const auto rewrite = [&](const std::vector<uint64_t>& masks) {
+    return [&, masks] {
+      std::FILE* file = std::fopen(Utf8(path).c_str(), "r+b");
+      if (file == nullptr) return false;
+      const std::vector<std::byte> bytes = Index(masks);
+      const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+      return std::fclose(file) == 0 && written;
+    };
+  };
   struct Case {
     const char* what;
     std::vector<uint64_t> read;
-    std::function<void()> change;
+    std::function<bool()> change;
   };
   const Case cases[] = {
-      {"a file of 200,010 records renamed over one of 1", {0xFF}, [&] { fs::rename(folder_.Write("many.vmgi", Index(many)), path); }},
-      {"a file of 1 record renamed over one of 200,010", many, [&] { fs::rename(folder_.Write("one.vmgi", Index({0xF0})), path); }},
-      {"rewritten in place with other masks",
-       {0x1, 0x3, 0x7},
-       [&] {
-         folder_.Write("index.vmgi", Index({0x7, 0x3, 0x1}));
-       }},
-      {"rewritten in place with the same bytes",
-       {0x1, 0x3, 0x7},
-       [&] {
-         folder_.Write("index.vmgi", Index({0x1, 0x3, 0x7}));
-       }},
+      {"a file of 200,010 records renamed over one of 1", {0xFF}, renameOver(many)},
+      {"a file of 1 record renamed over one of 200,010", many, renameOver({0xF0})},
+      {"rewritten in place with other masks", {0x1, 0x3, 0x7}, rewrite({0x7, 0x3, 0x1})},
+      {"rewritten in place with the same bytes", {0x1, 0x3, 0x7}, rewrite({0x1, 0x3, 0x7})},
   };
   for (const Case& c : cases) {
     folder_.Write("index.vmgi", Index(c.read));
     // An hour old, so that no change made now can leave its time as the tool saw it.
     fs::last_write_time(path, fs::file_time_type::clock::now() - std::chrono::hours(1));
-    g_beforeSearch = c.change;
+    bool changed = false;
+    g_beforeSearch = [&] { changed = c.change(); };
     const ToolRun run = RunTagsTool({"query", Utf8(path), "0xFF", "3"});
+    if (!changed) {
+      EXPECT_EQ(run.status, 0) << c.what << ": " << run.err;
+      continue;
+    }
     EXPECT_EQ(run.status, 1) << c.what;
     EXPECT_EQ(run.err, "velmoor-tags: " + Utf8(path) + " changed during the query; run it again\n") << c.what;
     EXPECT_EQ(run.out, "") << c.what;
   }
-  // Unchanged, the same file answers.
-  folder_.Write("index.vmgi", Index({0x1, 0x3, 0x7}));
-  g_beforeSearch = nullptr;
-  const ToolRun run = RunTagsTool({"query", Utf8(path), "0xFF", "3"});
-  EXPECT_EQ(run.status, 0) << run.err;
 }
 
 TEST_F(VelmoorTagsTest, IndexArgumentsThatAreNotRegularFilesAreRefusedAtOnce) {
@@ -168,8 +178,10 @@ TEST_F(VelmoorTagsTest, IndexArgumentsThatAreNotRegularFilesAreRefusedAtOnce) {
 }
 
 TEST_F(VelmoorTagsTest, WriteKeepsThePermissionsOfTheFileItReplaces) {
-  if (RunningUnderWine()) GTEST_SKIP() << "Windows files have no permission bits beyond read-only";
   const fs::path text = folder_.Write("in.txt", {});
+  fs::permissions(text, fs::perms::owner_read | fs::perms::owner_write);
+  if (fs::status(text).permissions() != (fs::perms::owner_read | fs::perms::owner_write))
+    GTEST_SKIP() << "this platform's files have no permission bits beyond read-only";
   {
     std::FILE* input = std::fopen(Utf8(text).c_str(), "w");
     ASSERT_NE(input, nullptr);
