@@ -316,7 +316,9 @@ void DrawWrapped(const LineGeometry& line, const WrappedLine& wrapped, const Wra
   if (wrapped.productsX.Empty() || wrapped.productsY.Empty()) return;
   FoundPoints points(line, wrapped, painter);
   const int64_t steps = line.steps;
-  const auto add = [&](int64_t p, int64_t q) { return points.Add(p / steps, q / steps); };
+  // The products and the steps fit 32 bits, whose division is the quicker.
+  const auto divisor = static_cast<int32_t>(steps);
+  const auto add = [&](int64_t p, int64_t q) { return points.Add(static_cast<int32_t>(p) / divisor, static_cast<int32_t>(q) / divisor); };
   switch (plan.walk) {
     case LineWalk::kAlongY:
       SweepSteps(line.dy, wrapped.productsY, line.dx, wrapped.productsX, steps, [&](int64_t q, int64_t p) { return add(p, q); });
