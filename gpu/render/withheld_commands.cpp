@@ -2,12 +2,10 @@
 
 #include <algorithm>
 #include <bit>
-#include <limits>
 #include <numeric>
 
 #include "gpu/render/command_shader.h"
 #include "gpu/render/cpu_command_draw.h"
-#include "gpu/render/shader_arithmetic.h"
 #include "gpu/render/shader_loop_passes.h"
 
 namespace velmoor {
@@ -25,18 +23,22 @@ void ForEachWithheld(const DrawCommand* commands, uint32_t count, const Withhold
   }
 }
 
-// The loop-limit rule over the commands not already withheld.
-uint64_t WithheldForTheLoopLimit(const DrawCommand* group, uint32_t size, const WithholdRule& rule, uint64_t alreadyWithheld) {
+// The loop-limit rule, leaving out of its sums the commands withheld alone,
+// which it adds to what it returns.
+uint64_t WithheldWithTheLoopLimit(const DrawCommand* group, uint32_t size, const WithholdRule& rule) {
   const LoopLimit& limit = rule.limit;
   // Counts over the limit are withheld whatever they are: capping them keeps the sums small.
   const uint64_t over = limit.passes + 1;
   uint64_t passes[kDrawGroupSize];
   uint64_t total = 0;
+  uint64_t alone = 0;
   for (uint32_t j = 0; j < size; ++j) {
-    passes[j] = (alreadyWithheld >> j & 1) != 0 ? 0 : std::min(ShaderLoopPasses(group[j], rule.width, rule.height), over);
+    const bool withheld = WithheldAlone(group[j], rule);
+    alone |= uint64_t{withheld} << j;
+    passes[j] = std::min(ShaderLoopPasses(group[j], rule.width, rule.height), over) & (uint64_t{withheld} - 1);
     total += passes[j];
   }
-  if (total <= limit.passes) return 0;  // the common case: no group can reach the limit
+  if (total <= limit.passes) return alone;  // the common case: no group can reach the limit
 
   uint8_t order[kDrawGroupSize];
   std::iota(order, order + size, uint8_t{0});
@@ -45,7 +47,7 @@ uint64_t WithheldForTheLoopLimit(const DrawCommand* group, uint32_t size, const 
   const uint32_t lanes = std::min(std::max<uint32_t>(limit.lanes, 1), size);
   uint64_t largest = 0;  // the `lanes` largest counts still kept
   for (uint32_t k = 0; k < lanes; ++k) largest += passes[order[k]];
-  uint64_t withheld = 0;
+  uint64_t withheld = alone;
   for (uint32_t k = 0; largest > limit.passes; ++k) {
     withheld |= uint64_t{1} << order[k];
     largest -= passes[order[k]];
@@ -56,25 +58,11 @@ uint64_t WithheldForTheLoopLimit(const DrawCommand* group, uint32_t size, const 
 
 }  // namespace
 
-bool LineOutrunsSurface(const DrawCommand& c, uint32_t w, uint32_t h) {
-  if (c.kind != kDrawLine) return false;
-  const int32_t steps = std::max(WrapAbs(WrapSub(c.x2, c.x1)), WrapAbs(WrapSub(c.y2, c.y1)));
-  // The largest int's steps never end on the GPU, however thick the line.
-  if (steps == std::numeric_limits<int32_t>::max()) return true;
-  const int64_t radius = std::max(0, c.width / 2);
-  return int64_t{steps} + 1 > int64_t{std::max(w, h)} + 2 * radius;
-}
-
-bool WithheldAlone(const DrawCommand& c, const WithholdRule& rule) {
-  return LineOutrunsSurface(c, rule.width, rule.height) || !MovesIntoEveryBand(c, rule.bands, rule.height);
-}
-
 uint64_t WithheldInWorkgroup(const DrawCommand* group, uint32_t size, const WithholdRule& rule) {
+  if (rule.limit.passes != 0) return WithheldWithTheLoopLimit(group, size, rule);
   uint64_t alone = 0;
-  for (uint32_t j = 0; j < size; ++j)
-    if (WithheldAlone(group[j], rule)) alone |= uint64_t{1} << j;
-  if (rule.limit.passes == 0) return alone;
-  return alone | WithheldForTheLoopLimit(group, size, rule, alone);
+  for (uint32_t j = 0; j < size; ++j) alone |= uint64_t{WithheldAlone(group[j], rule)} << j;
+  return alone;
 }
 
 WithheldCommands WithholdCommands(const DrawCommand* commands, DrawCommand* uploaded, uint32_t count, const WithholdRule& rule,

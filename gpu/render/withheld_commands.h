@@ -20,12 +20,15 @@
 // commands are withheld until that holds: as few as can be.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "common/draw_command.h"
 #include "gpu/render/band_plan.h"
+#include "gpu/render/shader_arithmetic.h"
 
 namespace velmoor {
 
@@ -47,11 +50,21 @@ struct WithholdRule {
 
 // A line of more steps than the points that can touch a w x h surface with its
 // stamp: along the axis that moves a pixel per step, at most max(w, h) + 2 radius.
-bool LineOutrunsSurface(const DrawCommand& c, uint32_t w, uint32_t h);
+// Without branches on the kind: the scan runs over every command of a frame.
+inline bool LineOutrunsSurface(const DrawCommand& c, uint32_t w, uint32_t h) {
+  const int32_t steps = std::max(WrapAbs(WrapSub(c.x2, c.x1)), WrapAbs(WrapSub(c.y2, c.y1)));
+  const int64_t touching = int64_t{std::max(w, h)} + 2 * int64_t{std::max(0, c.width / 2)};
+  // The largest int's steps never end on the GPU, however thick the line.
+  const bool endless = steps == std::numeric_limits<int32_t>::max();
+  return (c.kind == kDrawLine) & (endless | (int64_t{steps} + 1 > touching));
+}
 
 // Withheld whatever else the frame holds: a line that outruns the surface,
 // or a command that a band cannot restate.
-bool WithheldAlone(const DrawCommand& c, const WithholdRule& rule);
+inline bool WithheldAlone(const DrawCommand& c, const WithholdRule& rule) {
+  const bool outruns = LineOutrunsSurface(c, rule.width, rule.height);
+  return rule.bands.count > 1 ? outruns || !MovesIntoEveryBand(c, rule.bands, rule.height) : outruns;
+}
 
 // Bit j set: group[j] of a workgroup of `size` (at most 64) commands is withheld.
 uint64_t WithheldInWorkgroup(const DrawCommand* group, uint32_t size, const WithholdRule& rule);
