@@ -1,5 +1,6 @@
 #include "gpu/render/near_return.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
