@@ -74,4 +74,14 @@ constexpr bool MoveCommandIntoBand(const DrawCommand& in, uint32_t top, uint32_t
   }
 }
 
+// Whether every band after the first (which starts at row 0 and needs no
+// move) can say what the command draws in it.
+constexpr bool MovesIntoEveryBand(const DrawCommand& c, const BandPlan& plan, uint32_t surfaceHeight) {
+  if (c.kind != kDrawDisc) return true;  // only a disc can fail to move
+  DrawCommand moved{};
+  for (uint32_t band = 1; band < plan.count; ++band)
+    if (!MoveCommandIntoBand(c, band * plan.rowsPerBand, surfaceHeight, moved)) return false;
+  return true;
+}
+
 }  // namespace velmoor

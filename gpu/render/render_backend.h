@@ -28,9 +28,14 @@ void ReleasePixelBuffers(RenderDevice& device) noexcept;
 // The loop-pass limit of the device's lane groups; passes 0 where there is none.
 LoopLimit DeviceLoopLimit(const RenderDevice& device) noexcept;
 
+// The most bytes of the pixel buffer one shader view covers; a larger
+// surface is drawn in bands of rows (band_plan.h). UINT64_MAX for no limit.
+uint64_t DeviceViewBytes(const RenderDevice& device) noexcept;
+
 struct FrameParams {
   const DrawCommand* commands;  // the commandCount commands already copied into the command mapping
-  const WithheldCommands* withheld;  // those kept off the GPU (kind 0 in the mapping) by DeviceLoopLimit, drawn on the CPU afterwards
+  const WithholdRule* rule;     // the frame's bands (one when the surface fits one view) and what decided the withheld commands
+  const WithheldCommands* withheld;  // those kept off the GPU (kind 0 in the mapping), drawn on the CPU afterwards
   uint32_t width;
   uint32_t height;
   uint32_t commandCount;

@@ -86,10 +86,13 @@ void ReleasePixelBuffers(RenderDevice& render) noexcept {
   render.readbackBuffer.Reset();
 }
 
-// Direct3D 12 devices are taken to end no loop early, so nothing is
-// withheld. (The software device under Wine does end loops early, and there
-// very large commands stay cut short.)
+// Direct3D 12 devices are taken to end no loop early. (The software device
+// under Wine does end loops early, and there very large commands other than
+// long lines stay cut short.)
 LoopLimit DeviceLoopLimit(const RenderDevice&) noexcept { return {}; }
+
+// A root view reaches the whole pixel buffer: no bands.
+uint64_t DeviceViewBytes(const RenderDevice&) noexcept { return UINT64_MAX; }
 
 FrameOutcome RunFrame(RenderDevice& render, const FrameParams& frame, uint64_t& fenceValue) {
   if (FAILED(render.allocator->Reset())) return FrameOutcome::kFailedBeforeSubmit;

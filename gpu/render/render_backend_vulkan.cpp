@@ -9,9 +9,9 @@
 // larger than that is drawn in bands of whole rows (gpu/render/band_plan.h),
 // one submission each, the commands moved into each band on the CPU.
 //
-// Commands the render keeps off the GPU (gpu/render/withheld_commands.h:
-// those a device that ends loops after a fixed number of passes could cut
-// short) keep kind 0 in every band's moved copy too.
+// Commands the render keeps off the GPU (gpu/render/withheld_commands.h,
+// which also withholds every command a band cannot restate) keep kind 0 in
+// every band's moved copy too.
 #include "gpu/render/render_backend.h"
 
 #include <algorithm>
@@ -64,17 +64,6 @@ void WriteBandViews(RenderDevice& d, uint32_t width, uint32_t height, const Band
   d.bandViewsHeight = height;
 }
 
-// Withheld commands (kind 0 in the upload) never move: the CPU draws them on the whole surface.
-bool EveryCommandFitsItsBands(const FrameParams& frame, const BandPlan& plan, const DrawCommand* uploaded) {
-  for (uint32_t i = 0; i < frame.commandCount; ++i) {
-    if (frame.commands[i].kind != kDrawDisc || uploaded[i].kind == 0) continue;  // only discs can fail to move
-    DrawCommand moved;
-    for (uint32_t band = 1; band < plan.count; ++band)
-      if (!MoveCommandIntoBand(frame.commands[i], band * plan.rowsPerBand, frame.height, moved)) return false;
-  }
-  return true;
-}
-
 void RecordDraw(RenderDevice& d, uint32_t band, uint32_t commandCount) {
   vkCmdBindPipeline(d.commandList, VK_PIPELINE_BIND_POINT_COMPUTE, d.drawPipeline);
   vkCmdBindDescriptorSets(d.commandList, VK_PIPELINE_BIND_POINT_COMPUTE, d.pipelineLayout, 0, 1, &d.bandSets[band], 0, nullptr);
@@ -93,6 +82,8 @@ void RecordCopyOut(RenderDevice& d, uint64_t bytes) {
 }  // namespace
 
 LoopLimit DeviceLoopLimit(const RenderDevice& d) noexcept { return d.loopLimit; }
+
+uint64_t DeviceViewBytes(const RenderDevice& d) noexcept { return d.maxViewBytes; }
 
 bool CreateCommandBuffer(RenderDevice& d, uint64_t bytes, void** mapping) {
   *mapping = nullptr;
@@ -135,15 +126,12 @@ void ReleasePixelBuffers(RenderDevice& d) noexcept {
 FrameOutcome RunFrame(RenderDevice& d, const FrameParams& frame, uint64_t& fenceValue) {
   const uint64_t pixelCount = uint64_t{frame.width} * frame.height;
   const uint64_t surfaceBytes = pixelCount * 4;
-  const BandPlan plan = PlanBands(frame.width, frame.height, d.maxViewBytes);
+  const BandPlan& plan = frame.rule->bands;
   const uint32_t slices = DispatchSliceCount(pixelCount, kClearGroupSize);
   if (plan.count == 0 || plan.count > kMaxDrawBands || slices > kMaxClearSlices || surfaceBytes > d.pixelBytes)
     return FrameOutcome::kFailedBeforeSubmit;
   auto* uploaded = static_cast<DrawCommand*>(d.commandBuffer.mapping);
-  if (plan.count > 1) {
-    if (!EveryCommandFitsItsBands(frame, plan, uploaded)) return FrameOutcome::kFailedBeforeSubmit;
-    WriteBandViews(d, frame.width, frame.height, plan);
-  }
+  if (plan.count > 1) WriteBandViews(d, frame.width, frame.height, plan);
 
   for (uint32_t slice = 0; slice < slices; ++slice)
     WriteConstants(d, slice, {DispatchSliceAt(pixelCount, kClearGroupSize, slice).count, 1, frame.commandCount, frame.background});
@@ -172,8 +160,9 @@ FrameOutcome RunFrame(RenderDevice& d, const FrameParams& frame, uint64_t& fence
 
   for (uint32_t band = 1; band < plan.count && outcome == FrameOutcome::kDone; ++band) {
     const uint32_t top = band * plan.rowsPerBand;
+    // A command that cannot move is withheld, so what it leaves in its slot is set to kind 0 below.
     for (uint32_t i = 0; i < frame.commandCount; ++i) MoveCommandIntoBand(frame.commands[i], top, frame.height, uploaded[i]);
-    WithholdAgain(*frame.withheld, frame.commands, uploaded, frame.commandCount, frame.width, frame.height, d.loopLimit);
+    WithholdAgain(*frame.withheld, frame.commands, uploaded, frame.commandCount, *frame.rule);
     // A failure now comes after work was submitted, even though that work has finished.
     if (!BeginList(d)) return FrameOutcome::kFailedAfterSubmit;
     RecordDraw(d, band, frame.commandCount);

@@ -1,12 +1,11 @@
 #include "gpu/render/render_on_context.h"
 
-#include <algorithm>
 #include <cstring>
 
 #include "common/pixel_buffer.h"
 #include "common/result.h"
+#include "gpu/render/band_plan.h"
 #include "gpu/render/render_backend.h"
-#include "gpu/render/shader_loop_passes.h"
 
 namespace velmoor {
 
@@ -35,8 +34,6 @@ uint32_t RenderOnContext(RenderContext& context, const DrawCommand* commands, ui
   if (commands == nullptr || commandCount == 0 || pixels == nullptr || width == 0 || height == 0 || width > kMaxGpuSurfaceDimension ||
       height > kMaxGpuSurfaceDimension || commandCount > kMaxCommandCount)
     return kInvalidArgument;
-  // The shader would never finish such a line and the GPU would hang.
-  if (std::any_of(commands, commands + commandCount, ShaderLoopNeverEnds)) return kInvalidArgument;
 
   const uint64_t commandBytes = uint64_t{commandCount} * sizeof(DrawCommand);
   const uint64_t pixelBytes = uint64_t{width} * height * 4;
@@ -46,15 +43,18 @@ uint32_t RenderOnContext(RenderContext& context, const DrawCommand* commands, ui
   if (!EnsureRenderContext(context)) return kGpuFailure;
   if (!EnsureBuffers(context, commandBytes, pixelBytes)) return kGpuFailure;
 
+  const WithholdRule rule{width, height, DeviceLoopLimit(*context.device), PlanBands(width, height, DeviceViewBytes(*context.device))};
+  if (rule.bands.count == 0) return kGpuFailure;  // not even one granule of rows fits a view
+
   std::memcpy(context.commandMapping, commands, commandBytes);
-  // Commands a device that ends loops early could cut short are kept off the
-  // GPU and drawn on the CPU afterwards; the GPU sets no order between
-  // commands, so that is one of its own results.
-  const LoopLimit limit = DeviceLoopLimit(*context.device);
-  const WithheldCommands withheld = WithholdCommands(commands, static_cast<DrawCommand*>(context.commandMapping), commandCount, width,
-                                                     height, limit, context.withheldIndices);
-  const FrameParams frame{commands, &withheld, width, height, commandCount, MaskColor(background), context.pixelCapacity,
-                          context.pixelsInCopySource};
+  // Commands the GPU would walk far beyond the surface, that a band cannot
+  // restate, or that a device ending loops early could cut short, are kept
+  // off the GPU and drawn on the CPU afterwards; the GPU sets no order
+  // between commands, so that is one of its own results.
+  const WithheldCommands withheld =
+      WithholdCommands(commands, static_cast<DrawCommand*>(context.commandMapping), commandCount, rule, context.withheldIndices);
+  const FrameParams frame{
+      commands, &rule, &withheld, width, height, commandCount, MaskColor(background), context.pixelCapacity, context.pixelsInCopySource};
   switch (RunFrame(*context.device, frame, context.fenceValue)) {
     case FrameOutcome::kDone:
       break;
@@ -68,7 +68,7 @@ uint32_t RenderOnContext(RenderContext& context, const DrawCommand* commands, ui
       return kGpuFailure;
   }
   std::memcpy(pixels, context.readbackMapping, pixelBytes);
-  DrawWithheldCommands(withheld, commands, commandCount, width, height, limit, pixels);
+  DrawWithheldCommands(withheld, commands, commandCount, rule, pixels);
   context.pixelsInCopySource = true;
   return kOk;
 }

@@ -45,13 +45,6 @@ constexpr uint64_t RowColumnSection(uint64_t rows, uint64_t columns) { return ro
 
 }  // namespace loop_pass_detail
 
-// A line whose steps are the largest int: its `at <= steps` loop can never
-// end, on any device, so such a command is refused rather than rendered.
-constexpr bool ShaderLoopNeverEnds(const DrawCommand& c) {
-  return c.kind == kDrawLine &&
-         std::max(WrapAbs(WrapSub(c.x2, c.x1)), WrapAbs(WrapSub(c.y2, c.y1))) == std::numeric_limits<int32_t>::max();
-}
-
 // The passes of a lane group in which `c` is the only command, on a w x h
 // surface; kUncountablePasses when they exceed 64 bits or never end (a line
 // whose steps are the largest int wraps its counter around).

@@ -1,21 +1,34 @@
-// On a device that ends each lane group's loops after a fixed number of
-// passes, the commands that could be cut short are kept off the GPU (their
-// uploaded copy gets kind 0, which the shader skips) and drawn on the CPU
+// Commands the GPU is not given: their uploaded copy gets kind 0, which the
+// shader skips, and they are drawn on the CPU with the shader's exact rules
 // into the read-back surface once the GPU is done. The GPU sets no order
-// between commands, so drawing them last is one of its own results.
+// between commands, so drawing them last, in list order, is one of its own
+// results.
 //
-// Which ones: a lane group runs commands of one workgroup of the draw pass
-// and makes at most the sum of its commands' loop passes (shader_loop_passes.h),
-// so a workgroup is safe once the `lanes` largest counts it keeps add up to at
-// most the limit, however its invocations are grouped. In each workgroup the
-// largest commands are withheld until that holds: as few as can be.
+// Which ones, on every device:
+// - a line whose walk is longer than can ever touch the surface: the shader
+//   walks every step, on the surface or not, so its cost is its length (a
+//   line of the largest int's steps never ends at all), while the CPU walks
+//   only what can reach the surface (shader_line_draw.h);
+// - on a surface drawn in bands (band_plan.h), a command that some band
+//   cannot restate.
+// On a device that ends each lane group's loops after a fixed number of
+// passes, also the commands that could be cut short: a lane group runs
+// commands of one workgroup of the draw pass and makes at most the sum of
+// its commands' loop passes (shader_loop_passes.h), so a workgroup is safe
+// once the `lanes` largest counts it keeps add up to at most the limit,
+// however its invocations are grouped. In each workgroup the largest
+// commands are withheld until that holds: as few as can be.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "common/draw_command.h"
+#include "gpu/render/band_plan.h"
+#include "gpu/render/shader_arithmetic.h"
 
 namespace velmoor {
 
@@ -27,12 +40,38 @@ struct LoopLimit {
   uint32_t lanes = 1;   // invocations in a lane group
 };
 
+// Everything that decides which commands of one frame are withheld.
+struct WithholdRule {
+  uint32_t width;
+  uint32_t height;
+  LoopLimit limit;
+  BandPlan bands;  // one band of `height` rows when the surface is drawn whole
+};
+
+// A line of more steps than the points that can touch a w x h surface with its
+// stamp: along the axis that moves a pixel per step, at most max(w, h) + 2 radius.
+// Without branches on the kind: the scan runs over every command of a frame.
+inline bool LineOutrunsSurface(const DrawCommand& c, uint32_t w, uint32_t h) {
+  const int32_t steps = std::max(WrapAbs(WrapSub(c.x2, c.x1)), WrapAbs(WrapSub(c.y2, c.y1)));
+  const int64_t touching = int64_t{std::max(w, h)} + 2 * int64_t{std::max(0, c.width / 2)};
+  // The largest int's steps never end on the GPU, however thick the line.
+  const bool endless = steps == std::numeric_limits<int32_t>::max();
+  return (c.kind == kDrawLine) & (endless | (int64_t{steps} + 1 > touching));
+}
+
+// Withheld whatever else the frame holds: a line that outruns the surface,
+// or a command that a band cannot restate.
+inline bool WithheldAlone(const DrawCommand& c, const WithholdRule& rule) {
+  const bool outruns = LineOutrunsSurface(c, rule.width, rule.height);
+  return rule.bands.count > 1 ? outruns || !MovesIntoEveryBand(c, rule.bands, rule.height) : outruns;
+}
+
 // Bit j set: group[j] of a workgroup of `size` (at most 64) commands is withheld.
-uint64_t WithheldInWorkgroup(const DrawCommand* group, uint32_t size, uint32_t w, uint32_t h, const LoopLimit& limit);
+uint64_t WithheldInWorkgroup(const DrawCommand* group, uint32_t size, const WithholdRule& rule);
 
 // The withheld commands of one frame: how many, and their indices as far as
-// the storage given holds them, so that later steps need not count every
-// command's passes again.
+// the storage given holds them, so that later steps need not apply the rule
+// to every command again.
 struct WithheldCommands {
   uint32_t count = 0;
   std::span<const uint32_t> indices;  // every one of them when Listed()
@@ -41,15 +80,15 @@ struct WithheldCommands {
 
 // Sets the kind of uploaded[i] to 0 for every withheld commands[i],
 // remembering the first of them in `indexStorage`. `commands` is only read.
-WithheldCommands WithholdCommands(const DrawCommand* commands, DrawCommand* uploaded, uint32_t count, uint32_t w, uint32_t h,
-                                  const LoopLimit& limit, std::span<uint32_t> indexStorage);
+WithheldCommands WithholdCommands(const DrawCommand* commands, DrawCommand* uploaded, uint32_t count, const WithholdRule& rule,
+                                  std::span<uint32_t> indexStorage);
 
 // The same again after `uploaded` was rewritten from `commands` (a band's moved copy).
-void WithholdAgain(const WithheldCommands& withheld, const DrawCommand* commands, DrawCommand* uploaded, uint32_t count, uint32_t w,
-                   uint32_t h, const LoopLimit& limit);
+void WithholdAgain(const WithheldCommands& withheld, const DrawCommand* commands, DrawCommand* uploaded, uint32_t count,
+                   const WithholdRule& rule);
 
-// Draws the withheld commands, in order, onto the w x h surface.
-void DrawWithheldCommands(const WithheldCommands& withheld, const DrawCommand* commands, uint32_t count, uint32_t w, uint32_t h,
-                          const LoopLimit& limit, uint32_t* surface);
+// Draws the withheld commands, in order, onto the rule's surface.
+void DrawWithheldCommands(const WithheldCommands& withheld, const DrawCommand* commands, uint32_t count, const WithholdRule& rule,
+                          uint32_t* surface);
 
 }  // namespace velmoor

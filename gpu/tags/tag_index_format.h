@@ -72,19 +72,27 @@ enum class TagIndexFault {
   kFileSize,     // not exactly header + 24 x record count
 };
 
-// Checks a whole file's bytes; on kNone, recordCount holds the record count.
+// Checks a header (at least kTagIndexHeaderSize bytes) against the size of
+// the whole file; on kNone, recordCount holds the record count.
+inline TagIndexFault CheckTagIndexHeader(const std::byte* header, uint64_t fileSize, uint64_t& recordCount) {
+  recordCount = 0;
+  if (fileSize < kTagIndexHeaderSize) return TagIndexFault::kShorterThanHeader;
+  if (LoadLe32(header + kTagIndexMagicOffset) != kTagIndexMagic) return TagIndexFault::kMagic;
+  if (LoadLe32(header + kTagIndexVersionOffset) != kTagIndexVersion) return TagIndexFault::kVersion;
+  if (LoadLe32(header + kTagIndexRecordSizeOffset) != kTagIndexRecordSize) return TagIndexFault::kRecordSize;
+  const uint64_t count = LoadLe64(header + kTagIndexRecordCountOffset);
+  if (count == 0 || count > kTagIndexMaxRecords) return TagIndexFault::kRecordCount;
+  // count < 2^32, so this cannot wrap.
+  if (fileSize != kTagIndexHeaderSize + kTagIndexRecordSize * count) return TagIndexFault::kFileSize;
+  recordCount = count;
+  return TagIndexFault::kNone;
+}
+
+// The same for a whole file's bytes.
 inline TagIndexFault CheckTagIndex(std::span<const std::byte> file, uint64_t& recordCount) {
   recordCount = 0;
   if (file.size() < kTagIndexHeaderSize) return TagIndexFault::kShorterThanHeader;
-  if (LoadLe32(file.data() + kTagIndexMagicOffset) != kTagIndexMagic) return TagIndexFault::kMagic;
-  if (LoadLe32(file.data() + kTagIndexVersionOffset) != kTagIndexVersion) return TagIndexFault::kVersion;
-  if (LoadLe32(file.data() + kTagIndexRecordSizeOffset) != kTagIndexRecordSize) return TagIndexFault::kRecordSize;
-  const uint64_t count = LoadLe64(file.data() + kTagIndexRecordCountOffset);
-  if (count == 0 || count > kTagIndexMaxRecords) return TagIndexFault::kRecordCount;
-  // count < 2^32, so this cannot wrap.
-  if (file.size() != kTagIndexHeaderSize + kTagIndexRecordSize * count) return TagIndexFault::kFileSize;
-  recordCount = count;
-  return TagIndexFault::kNone;
+  return CheckTagIndexHeader(file.data(), file.size(), recordCount);
 }
 
 inline const std::byte* TagRecordAt(std::span<const std::byte> file, uint64_t index) {

@@ -3,21 +3,25 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 
+#include "gpu/tags/read_only_file.h"
 #include "gpu/tags/working_array.h"
 #include "velmoor/types.h"
 
 namespace velmoor {
 
-// Checks a file's bytes and copies mask i of record i into `masks`, sized to
-// the record count. Returns 0, 4 (no memory for the masks) or 5 (not a tag
-// index file); `masks` is empty unless it returns 0.
-uint32_t CopyTagMasks(std::span<const std::byte> file, WorkingArray<uint64_t>& masks);
+// Records read per call of the source, straight into the masks' own storage.
+inline constexpr size_t kTagRecordsPerRead = 16384;
 
-// The same for the file at `path`, which is released before this returns.
-// Returns 0, 4 or 5 (the file cannot be opened, sized or mapped, or fails its
-// checks).
+// Checks the header against the source's size and copies mask i of record i
+// into `masks`, sized to the record count, reading `recordsPerRead` records
+// at a time. Returns 0, 4 (no memory for the masks) or 5 (not a tag index
+// file, or a read fell short); `masks` is empty unless it returns 0.
+uint32_t ReadTagMasks(ByteSource& file, WorkingArray<uint64_t>& masks, size_t recordsPerRead = kTagRecordsPerRead);
+
+// The same for the file at `path`, which is closed again before this
+// returns. A file that changed while it was read (written, truncated or
+// grown; a rename over its path is not a change of what was read) gives 5.
 uint32_t ReadTagMasks(const VelmoorChar16* path, WorkingArray<uint64_t>& masks);
 
 }  // namespace velmoor

@@ -42,8 +42,9 @@ inline uint32_t RenderOnGpu(const std::vector<VelmoorDrawCommand>& commands, uin
 
 // Direct3D 12 under Wine runs on Mesa's software Vulkan device, which ends
 // each shader invocation after 65,535 loop passes. The Direct3D 12 backend
-// sends every command to the GPU as given, so there a very large command is
-// drawn only in part; the Vulkan backend draws such commands on the CPU.
+// reports no such limit (only long lines leave its GPU), so there a very
+// large command is drawn only in part; the Vulkan backend draws such
+// commands on the CPU.
 inline bool OnTheSoftwareDeviceUnderWine() {
   if (!RunningUnderWine()) return false;
   uint64_t memory = 0;
@@ -57,7 +58,7 @@ inline bool OnTheSoftwareDeviceUnderWine() {
 
 inline constexpr const char* kWineLoopLimitSkipReason =
     "Direct3D 12 under Wine runs on the software Vulkan device, which ends every shader invocation after 65,535 loop passes; "
-    "the Direct3D 12 backend sends every command to the GPU as given, so a command that needs more is drawn only in part there";
+    "the Direct3D 12 backend reports no such limit, so a command that needs more is drawn only in part there";
 
 // Equal images, or the number of differing pixels and the first of them.
 inline testing::AssertionResult SameImage(const std::vector<uint32_t>& actual, const std::vector<uint32_t>& expected, uint32_t width) {

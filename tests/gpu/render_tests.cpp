@@ -44,19 +44,34 @@ TEST(GpuRender, RefusedArgumentsWriteNothing) {
   }
 }
 
-// A line whose steps are the largest int would keep the shader's loop going
-// forever, and the GPU with it: such a command is refused like an argument.
-TEST(GpuRender, LineTheShaderCouldNeverFinishIsRefused) {
-  const VelmoorDrawCommand endless[] = {Line(0, 5, INT_MAX, 9, 1, kBlue), Line(-1, INT_MIN, 3, -1, 3, kBlue)};
-  for (const VelmoorDrawCommand& line : endless) {
-    const std::vector<VelmoorDrawCommand> commands{Rect(0, 0, 2, 2, kBlue), line};
-    std::vector<uint32_t> pixels(16, kSentinel);
-    EXPECT_EQ(VelmoorGpu_RenderCommands(commands.data(), 2, 4, 4, 0, pixels.data(), 1 << 20), VELMOOR_INVALID_ARGUMENT);
-    EXPECT_EQ(pixels, std::vector<uint32_t>(16, kSentinel));
-  }
-  // The most negative distance gives negative steps: the loop ends at once and the render goes ahead.
+// The shader's walk of a line costs its full length, on the surface or not,
+// and a line of the largest int's steps would never end: such lines are
+// drawn on the CPU, on every device, walking only what can reach the surface.
+// The pixels of the lines of billions of steps are those the plain walk
+// found (shader_line_draw_tests.cpp).
+TEST(GpuRender, LinesOfBillionsOfStepsRenderLikeAnyOther) {
+  constexpr uint32_t kSize = 64, kBackground = 0x202020;
+  const std::vector<VelmoorDrawCommand> commands{
+      Line(-1000000000, 0, 1000000000, 7, 1, 0xFF0000),  // its points stay at x = -1e9
+      Line(10, 10, 2000000010, 20, 1, 0x00FF00),         // its points stay within a pixel of (10, 10)
+      Line(0, 50, INT_MAX, 54, 1, 0x0000FF),             // the largest int's steps
+      Line(-1, INT_MIN, 3, -1, 3, 0xFFFF00),             // the same, drawing nothing
+      Line(5, 40, 200005, 45, 1, 0x00FFFF),              // products wrapping from step 10,738 on
+      Rect(40, 0, 10, 8, 0xFF00FF),
+  };
+  std::vector<uint32_t> expected(kSize * kSize, kBackground);
+  for (int32_t y = 9; y <= 11; ++y)
+    for (int32_t x = 9; x <= 11; ++x) expected[y * kSize + x] = 0x00FF00;
+  for (const auto& [x, y] : {std::pair{0, 49}, {0, 50}, {1, 50}}) expected[y * kSize + x] = 0x0000FF;
+  for (const VelmoorDrawCommand& c : {commands[4], commands[5]})
+    ForEachShaderPixel(c, kSize, kSize, [&](int32_t x, int32_t y) { expected[size_t(y) * kSize + x] = c.color; });
   std::vector<uint32_t> pixels;
-  EXPECT_EQ(RenderOnGpu({Line(INT_MIN, 0, 0, INT_MIN, 1, kBlue)}, 4, 4, 0, pixels), VELMOOR_OK);
+  ASSERT_EQ(RenderOnGpu(commands, kSize, kSize, kBackground, pixels), VELMOOR_OK);
+  EXPECT_TRUE(SameImage(pixels, expected, kSize));
+
+  // The most negative distance gives negative steps: the loop ends at once and nothing is drawn.
+  ASSERT_EQ(RenderOnGpu({Line(INT_MIN, 0, 0, INT_MIN, 1, kBlue)}, 4, 4, 0, pixels), VELMOOR_OK);
+  EXPECT_EQ(pixels, std::vector<uint32_t>(16, 0));
 }
 
 TEST(GpuRender, LargestDimensionsPassTheChecks) {
@@ -326,6 +341,24 @@ testing::AssertionResult RenderedLargest(const std::vector<VelmoorDrawCommand>& 
   return testing::AssertionSuccess();
 }
 
+// On 8192 x 4100, more than the 128 MiB a view of the software device
+// covers, the surface is drawn in two bands. A disc of negative diameter
+// whose rows, through wrap-around, span the surface draws nothing, as it
+// does on a small surface; no band after the first can restate it, so it is
+// withheld, and the rest of the frame renders.
+TEST(GpuRender, ACommandNoBandCanRestateLeavesTheRestOfTheFrameAsOnASmallSurface) {
+  constexpr uint32_t kWidth = 8192, kHeight = 4100;
+  const std::vector<VelmoorDrawCommand> commands{{VELMOOR_DRAW_DISC, 100, INT_MIN + 10, -20, 0, 0x00FF00, 0},
+                                                 Rect(0, 4090, 100, 10, kBlue),
+                                                 Disc(200, 4080, 31, 0xFF0000),
+                                                 Line(300, 4000, 340, 4099, 3, 0xFFFF00)};
+  for (const uint32_t height : {kHeight, 64u}) {
+    std::vector<uint32_t> pixels;
+    ASSERT_EQ(RenderOnGpu(commands, kWidth, height, 0x0A0A0A, pixels), VELMOOR_OK) << height;
+    EXPECT_TRUE(SameImage(pixels, ShaderReferenceImage(commands, kWidth, height, 0x0A0A0A), kWidth)) << height;
+  }
+}
+
 TEST(GpuRender, LargestSurfaceRendersCompletely) {
   constexpr uint32_t kSize = 16384;
   const std::vector<VelmoorDrawCommand> commands = CommandsAcrossSplits(kSize, kSize);
@@ -336,18 +369,13 @@ TEST(GpuRender, LargestSurfaceRendersCompletely) {
   EXPECT_TRUE(RenderedLargest(commands, pixels, 0x123456));
 
   // A disc placed so far out that only 32-bit wrap-around brings it onto the
-  // surface, over its first 3,000 rows and columns. Drawn in one view, or on
-  // the CPU by a device with a loop limit, it renders as the shader's
-  // arithmetic has it; a device that must draw this surface in bands of rows
-  // on the GPU cannot move it into a band and refuses the whole render,
-  // writing nothing.
+  // surface, over its first 3,000 rows and columns. Where the surface is
+  // drawn in bands of rows, no band after the first can restate it; it is
+  // drawn on the CPU then, as the shader's arithmetic has it.
   const VelmoorDrawCommand wrapped{VELMOOR_DRAW_DISC, INT_MIN, INT_MIN, INT_MIN + 3000, 0, 0x00FF00, 0};
   std::fill(pixels.begin(), pixels.end(), kSentinel);
-  const uint32_t result = VelmoorGpu_RenderCommands(&wrapped, 1, kSize, kSize, 0x123456, pixels.data(), RenderNeed(1, kSize, kSize));
-  EXPECT_TRUE(result == VELMOOR_OK || result == VELMOOR_GPU_FAILURE) << result;
-  if (result != VELMOOR_OK) {
-    EXPECT_TRUE(std::all_of(pixels.begin(), pixels.end(), [](uint32_t p) { return p == kSentinel; }));
-  } else if (!OnTheSoftwareDeviceUnderWine()) {
+  ASSERT_EQ(VelmoorGpu_RenderCommands(&wrapped, 1, kSize, kSize, 0x123456, pixels.data(), RenderNeed(1, kSize, kSize)), VELMOOR_OK);
+  if (!OnTheSoftwareDeviceUnderWine()) {
     constexpr size_t kReach = 3000;
     std::vector<uint32_t> corner(kReach * kReach, 0x123456);
     ForEachShaderPixel(wrapped, kSize, kSize, [&](int32_t x, int32_t y) { corner[kReach * y + x] = wrapped.color; });

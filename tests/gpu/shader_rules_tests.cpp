@@ -180,6 +180,9 @@ TEST(CpuCommandDraw, StampsTooLargeForTheOracleCoverTheSurface) {
 
 constexpr LoopLimit kEightLanes{65535, 8};
 
+// The rule of a surface drawn in one view on a device with `limit`.
+WithholdRule Unbanded(uint32_t w, uint32_t h, LoopLimit limit) { return {w, h, limit, {h, 1}}; }
+
 // Rectangles of one row counting `passes` (10 to 16,393) on a 16384 x 16384 surface.
 VelmoorDrawCommand RowOfPasses(uint64_t passes) { return Rect(0, 0, static_cast<int32_t>(passes) - 9, 1, 1); }
 
@@ -206,15 +209,27 @@ TEST(WithheldCommands, AWorkgroupKeepsWhatItsLargestLanesCanRunWithinTheLimit) {
       {"the larger of two goes", {{3, large}, {63, RowOfPasses(16393)}, {40, Rect(0, 0, 9999, 4, 1)}}, kEightLanes, uint64_t{1} << 40},
       {"a line whose loop never ends", {{7, Line(0, 0, INT_MAX, 3, 1, 1)}}, kEightLanes, uint64_t{1} << 7},
       {"no limit", {{5, over}, {6, over}}, {0, 8}, 0},
+      // Lines longer than can touch the surface go with no limit too, and count for nothing in the limit's sums.
+      {"lines that outrun the surface, with no limit",
+       {{9, Line(0, 0, 20000, 3, 1, 1)}, {60, Line(0, 0, INT_MAX, 9, 0, 1)}},
+       {0, 8},
+       (uint64_t{1} << 9) | (uint64_t{1} << 60)},
+      {"a long line beside eight of 8,191",
+       [&] {
+         auto placed = eightFull;
+         placed.emplace_back(40, Line(0, 0, 16384, 0, 0, 1));
+         return placed;
+       }(),
+       kEightLanes, uint64_t{1} << 40},
   };
   for (const Case& c : cases) {
     std::vector<VelmoorDrawCommand> group(64, Rect(0, 0, 1, 1, 1));
     for (const auto& [at, command] : c.placed) group[at] = command;
-    EXPECT_EQ(WithheldInWorkgroup(group.data(), 64, 16384, 16384, c.limit), c.withheld) << c.what;
+    EXPECT_EQ(WithheldInWorkgroup(group.data(), 64, Unbanded(16384, 16384, c.limit)), c.withheld) << c.what;
   }
   // A workgroup cut short by the end of the list.
   const std::vector<VelmoorDrawCommand> tail{large, Rect(0, 0, 1, 1, 1), large};
-  EXPECT_EQ(WithheldInWorkgroup(tail.data(), 3, 16384, 16384, kEightLanes), 1u);
+  EXPECT_EQ(WithheldInWorkgroup(tail.data(), 3, Unbanded(16384, 16384, kEightLanes)), 1u);
 }
 
 TEST(WithheldCommands, LeaveTheGpuByWorkgroupAndAreDrawnOnTheCpu) {
@@ -235,7 +250,7 @@ TEST(WithheldCommands, LeaveTheGpuByWorkgroupAndAreDrawnOnTheCpu) {
     std::vector<uint32_t> storage(room);
     std::vector<VelmoorDrawCommand> uploaded = commands;
     const std::vector<VelmoorDrawCommand> before = commands;
-    const WithheldCommands withheld = WithholdCommands(commands.data(), uploaded.data(), 130, kW, kH, kEightLanes, storage);
+    const WithheldCommands withheld = WithholdCommands(commands.data(), uploaded.data(), 130, Unbanded(kW, kH, kEightLanes), storage);
     EXPECT_EQ(withheld.count, 2u) << room;
     EXPECT_EQ(withheld.Listed(), room >= 2) << room;
     if (withheld.Listed()) EXPECT_EQ(std::vector<uint32_t>(withheld.indices.begin(), withheld.indices.end()), expectedIndices);
@@ -246,11 +261,11 @@ TEST(WithheldCommands, LeaveTheGpuByWorkgroupAndAreDrawnOnTheCpu) {
       EXPECT_EQ(std::memcmp(&commands[i], &before[i], sizeof(VelmoorDrawCommand)), 0) << i;
     }
     std::vector<VelmoorDrawCommand> rewritten = commands;  // as a band's moved copy would be
-    WithholdAgain(withheld, commands.data(), rewritten.data(), 130, kW, kH, kEightLanes);
+    WithholdAgain(withheld, commands.data(), rewritten.data(), 130, Unbanded(kW, kH, kEightLanes));
     EXPECT_EQ(std::memcmp(rewritten.data(), uploaded.data(), sizeof(VelmoorDrawCommand) * commands.size()), 0) << room;
 
     std::vector<uint32_t> surface(kW * kH, kSentinel);
-    DrawWithheldCommands(withheld, commands.data(), 130, kW, kH, kEightLanes, surface.data());
+    DrawWithheldCommands(withheld, commands.data(), 130, Unbanded(kW, kH, kEightLanes), surface.data());
     std::vector<uint32_t> expected(kW * kH, kSentinel);
     for (const uint32_t i : expectedIndices)
       ForEachShaderPixel(commands[i], kW, kH, [&](int32_t x, int32_t y) { expected[size_t(y) * kW + x] = commands[i].color; });
@@ -259,8 +274,71 @@ TEST(WithheldCommands, LeaveTheGpuByWorkgroupAndAreDrawnOnTheCpu) {
 
   std::vector<uint32_t> storage(8);
   std::vector<VelmoorDrawCommand> uploaded = commands;
-  EXPECT_EQ(WithholdCommands(commands.data(), uploaded.data(), 130, kW, kH, {0, 8}, storage).count, 0u);
+  EXPECT_EQ(WithholdCommands(commands.data(), uploaded.data(), 130, Unbanded(kW, kH, {0, 8}), storage).count, 0u);
   EXPECT_EQ(std::memcmp(uploaded.data(), commands.data(), sizeof(VelmoorDrawCommand) * commands.size()), 0);
+}
+
+TEST(WithheldCommands, ALineIsWithheldOnceItHasMoreStepsThanPointsCanTouchTheSurface) {
+  struct Case {
+    const char* what;
+    VelmoorDrawCommand line;
+    bool withheld;
+  };
+  // On 100 x 40: a stamp of radius r touches it from 100 + 2r columns.
+  const Case cases[] = {
+      {"across the width", Line(0, 5, 99, 5, 1, 1), false},
+      {"one step more", Line(-1, 5, 99, 5, 1, 1), true},
+      {"the stamp's reach, 5 wide", Line(-2, 5, 101, 5, 5, 1), false},
+      {"one step beyond it", Line(-3, 5, 101, 5, 5, 1), true},
+      {"slanted, the long axis counts", Line(-50, 0, 49, 99, 0, 1), false},
+      {"a negative width is 1 wide", Line(0, 0, 100, 3, -8, 1), true},
+      {"the largest int's steps, however thick", Line(0, 0, INT_MAX, 0, INT_MAX, 1), true},
+      {"one step fewer, as thick", Line(0, 0, INT_MAX - 1, 0, INT_MAX, 1), false},
+      {"both distances the most negative int: no step", Line(INT_MIN, INT_MIN, 0, 0, 1, 1), false},
+      {"a rectangle is never a line", Rect(-100000, 0, 200000, 1, 1), false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(LineOutrunsSurface(c.line, 100, 40), c.withheld) << c.what;
+}
+
+TEST(WithheldCommands, ACommandABandCannotRestateIsWithheldAndDrawnOnTheCpu) {
+  // Two bands of 64 rows: a disc reaching them only through wrap-around
+  // cannot be moved into the second, and one that draws nothing neither.
+  const WithholdRule banded{24, 128, {}, {64, 2}};
+  const VelmoorDrawCommand wrapped{VELMOOR_DRAW_DISC, INT_MIN, INT_MIN, INT_MIN + 100, 0, 5, 0};
+  const VelmoorDrawCommand nothing{VELMOOR_DRAW_DISC, 100, INT_MIN + 10, -20, 0, 6, 0};
+  const std::vector<VelmoorDrawCommand> commands{Rect(0, 0, 3, 3, 1), wrapped, Disc(2, 70, 9, 2), nothing};
+  EXPECT_FALSE(WithheldAlone(commands[0], banded));
+  EXPECT_TRUE(WithheldAlone(wrapped, banded));
+  EXPECT_FALSE(WithheldAlone(commands[2], banded));
+  EXPECT_TRUE(WithheldAlone(nothing, banded));
+  EXPECT_FALSE(WithheldAlone(wrapped, Unbanded(24, 128, {})));
+
+  std::vector<uint32_t> storage(4);
+  std::vector<VelmoorDrawCommand> uploaded = commands;
+  const WithheldCommands withheld = WithholdCommands(commands.data(), uploaded.data(), 4, banded, storage);
+  EXPECT_EQ(std::vector<uint32_t>(withheld.indices.begin(), withheld.indices.end()), (std::vector<uint32_t>{1, 3}));
+  std::vector<uint32_t> surface(24 * 128, kSentinel), expected(24 * 128, kSentinel);
+  DrawWithheldCommands(withheld, commands.data(), 4, banded, surface.data());
+  ForEachShaderPixel(wrapped, 24, 128, [&](int32_t x, int32_t y) { expected[size_t(y) * 24 + x] = wrapped.color; });
+  EXPECT_TRUE(SameImage(surface, expected, 24));
+}
+
+TEST(WithheldCommands, LaterWithheldCommandsAreDrawnOverEarlierOnes) {
+  constexpr uint32_t kW = 40, kH = 20;
+  // Two long lines crossing at (20, 10), then a rectangle under both.
+  const std::vector<VelmoorDrawCommand> commands{Line(-1000, 10, 1000, 10, 1, 0xA), Line(20, -5000, 20, 5000, 3, 0xB),
+                                                 Rect(18, 8, 5, 5, 0xC)};
+  std::vector<uint32_t> storage(4);
+  std::vector<VelmoorDrawCommand> uploaded = commands;
+  const WithholdRule rule = Unbanded(kW, kH, {});
+  const WithheldCommands withheld = WithholdCommands(commands.data(), uploaded.data(), 3, rule, storage);
+  ASSERT_EQ(withheld.count, 2u);
+  std::vector<uint32_t> surface(kW * kH, 0);
+  DrawWithheldCommands(withheld, commands.data(), 3, rule, surface.data());
+  EXPECT_EQ(surface[10 * kW + 5], 0xAu);
+  EXPECT_EQ(surface[10 * kW + 20], 0xBu);  // the later line wins where both draw
+  EXPECT_EQ(surface[10 * kW + 21], 0xBu);
+  EXPECT_EQ(surface[3 * kW + 20], 0xBu);
 }
 
 }  // namespace

@@ -3,15 +3,19 @@
 // the tests do.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
+#include <thread>
 
 #include "common/export_boundary.h"
 #include "common/result.h"
+#include "gpu/tags/read_only_file.h"
 #include "gpu/tags/tag_index_format.h"
 #include "gpu/tags/tag_index_reader.h"
 #include "gpu/tags/top_k.h"
@@ -25,6 +29,25 @@ namespace {
 using test::ScoredRecord;
 
 std::vector<uint64_t> ToVector(const WorkingArray<uint64_t>& a) { return {a.data(), a.data() + a.size()}; }
+
+// A file's bytes held in memory, read as the reader reads a file, failing
+// any read that reaches past `readable` bytes (a file cut short meanwhile).
+class MemoryBytes final : public ByteSource {
+ public:
+  explicit MemoryBytes(std::span<const std::byte> bytes, uint64_t readable = UINT64_MAX) : bytes_(bytes), readable_(readable) {}
+  uint64_t Size() const noexcept override { return bytes_.size(); }
+  bool ReadAt(uint64_t offset, std::span<std::byte> into) noexcept override {
+    if (offset > bytes_.size() || into.size() > bytes_.size() - offset || offset + into.size() > readable_) return false;
+    std::memcpy(into.data(), bytes_.data() + offset, into.size());
+    ++reads;
+    return true;
+  }
+  int reads = 0;
+
+ private:
+  std::span<const std::byte> bytes_;
+  uint64_t readable_;
+};
 
 TEST(TagIndexHeader, ChecksRunInOrderAndTheSizeMustBeExact) {
   using Bytes = std::vector<std::byte>;
@@ -76,20 +99,39 @@ TEST(TagIndexHeader, ChecksRunInOrderAndTheSizeMustBeExact) {
 
     WorkingArray<uint64_t> masks;
     masks.Allocate(3, false);
-    EXPECT_EQ(CopyTagMasks(bytes, masks), c.expected == TagIndexFault::kNone ? kOk : kFileInvalid) << c.what;
+    MemoryBytes file(bytes);
+    EXPECT_EQ(ReadTagMasks(file, masks), c.expected == TagIndexFault::kNone ? kOk : kFileInvalid) << c.what;
     EXPECT_EQ(masks.size(), c.expected == TagIndexFault::kNone ? 2u : 0u) << c.what;
   }
 }
 
-TEST(TagIndexReader, CopiesEveryMaskFromAnUnalignedView) {
-  const std::vector<uint64_t> masks = {0, ~uint64_t{0}, uint64_t{1} << 63, 1, 0x0123456789ABCDEF, 0xFEDCBA9876543210};
-  const std::vector<std::byte> file = test::TagIndexBytes(masks);
-  std::vector<std::byte> shifted(file.size() + 3);
-  std::memcpy(shifted.data() + 3, file.data(), file.size());
+TEST(TagIndexReader, CopiesEveryMaskWhateverTheReadSizeAndAlignment) {
+  std::mt19937_64 random(11);
+  for (const size_t count : {size_t{1}, size_t{2}, size_t{3}, size_t{5}, size_t{63}, size_t{64}, size_t{191}, size_t{192}, size_t{1000}}) {
+    std::vector<uint64_t> masks(count);
+    for (uint64_t& m : masks) m = random();
+    const std::vector<std::byte> file = test::TagIndexBytes(masks);
+    std::vector<std::byte> shifted(file.size() + 3);
+    std::memcpy(shifted.data() + 3, file.data(), file.size());
+    for (const size_t perRead : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{7}, size_t{64}, size_t{100}, kTagRecordsPerRead}) {
+      MemoryBytes bytes(std::span<const std::byte>(shifted).subspan(3));
+      WorkingArray<uint64_t> read;
+      ASSERT_EQ(ReadTagMasks(bytes, read, perRead), kOk) << count << " records, " << perRead << " a read";
+      EXPECT_EQ(ToVector(read), masks) << count << " records, " << perRead << " a read";
+      // Large reads: a file of 1,000 records at 100 a read takes few more than 10.
+      if (count == 1000 && perRead == 100) EXPECT_LE(bytes.reads, 20);
+    }
+  }
+}
 
-  WorkingArray<uint64_t> read;
-  ASSERT_EQ(CopyTagMasks(std::span(shifted).subspan(3), read), kOk);
-  EXPECT_EQ(ToVector(read), masks);
+TEST(TagIndexReader, AFileCutShortWhileReadIsRefused) {
+  const std::vector<std::byte> file = test::TagIndexBytes(std::vector<uint64_t>(500, 0x5));
+  for (const uint64_t readable : {uint64_t{0}, uint64_t{31}, uint64_t{32}, uint64_t{33}, uint64_t{5000}, uint64_t{file.size() - 1}}) {
+    MemoryBytes bytes(file, readable);
+    WorkingArray<uint64_t> read;
+    EXPECT_EQ(ReadTagMasks(bytes, read, 7), kFileInvalid) << readable;
+    EXPECT_EQ(read.size(), 0u) << readable;
+  }
 }
 
 TEST(TagIndexReader, ReadsAFileAndReleasesIt) {
@@ -204,6 +246,64 @@ TEST_F(FindTopTagsTest, AnswersFromTheFileInInsertionOrder) {
     EXPECT_EQ(g_scorer.budget, 12345u) << c.what;
     EXPECT_TRUE(g_scorer.fileWasFree) << c.what << ": the file is still held while scoring";
   }
+}
+
+// One thread searches while another truncates the file to its header and
+// first record and writes it whole again, or renames a whole new version
+// over it: each search answers from one whole version of the file, or finds
+// it invalid (5). None may die of reading a file that shrank under it.
+TEST_F(FindTopTagsTest, AFileRewrittenWhileSearchesReadItGivesWholeAnswersOrFive) {
+  constexpr size_t kRecords = 3'000'000;
+  constexpr uint64_t kQuery = 0xFF;
+  std::vector<uint64_t> versions[2] = {std::vector<uint64_t>(kRecords, 0x1), std::vector<uint64_t>(kRecords, 0x2)};
+  versions[0][17] = 0xFF;
+  versions[0][2'999'000] = 0xF;
+  versions[1][1'500'000] = 0xFF;
+  versions[1][3] = 0x7;
+  const std::vector<std::byte> bytes[2] = {test::TagIndexBytes(versions[0]), test::TagIndexBytes(versions[1])};
+  const std::vector<ScoredRecord> answers[2] = {test::InsertionTopK(test::PopcountScores(versions[0], kQuery), 3),
+                                                test::InsertionTopK(test::PopcountScores(versions[1], kQuery), 3)};
+  const std::filesystem::path file = folder_.Write("raced.vmgi", bytes[0]);
+  const auto path = test::ToExportPath(file);
+
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    std::mt19937 random(3);
+    // Where readers shut writers out (Windows), a step that fails is tried again.
+    for (int round = 0; !stop; ++round) {
+      const std::vector<std::byte>& next = bytes[(round + 1) % 2];
+      std::error_code failed;
+      if (round % 3 == 2) {
+        std::filesystem::rename(folder_.Write("next.vmgi", next), file, failed);
+      } else {
+        std::filesystem::resize_file(file, kTagIndexHeaderSize + kTagIndexRecordSize, failed);
+        std::fstream out(file, std::ios::binary | std::ios::in | std::ios::out);
+        if (!failed && out) out.write(reinterpret_cast<const char*>(next.data()), static_cast<std::streamsize>(next.size()));
+      }
+      // Whole for a while, so that searches also start on a whole file and are cut short by the next round.
+      std::this_thread::sleep_for(std::chrono::milliseconds(random() % 40));
+    }
+  });
+  int whole = 0, invalid = 0;
+  std::mt19937 pause(5);
+  for (int call = 0; call < 24; ++call) {
+    // Spread over the writer's rounds: a search of a half-written file fails at once.
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause() % 30));
+    uint32_t indices[3] = {}, scores[3] = {}, count = 0;
+    const uint32_t result = FindTopTags(path.c_str(), kQuery, 3, indices, scores, &count, UINT64_MAX, CpuScorer);
+    if (result == kFileInvalid) {
+      ++invalid;
+      continue;
+    }
+    ASSERT_EQ(result, kOk);
+    std::vector<ScoredRecord> answer;
+    for (uint32_t r = 0; r < count; ++r) answer.push_back({indices[r], scores[r]});
+    EXPECT_TRUE(answer == answers[0] || answer == answers[1]) << "call " << call << ": an answer of no whole version";
+    ++whole;
+  }
+  stop = true;
+  writer.join();
+  std::printf("%d whole answers, %d invalid files\n", whole, invalid);
 }
 
 TEST_F(FindTopTagsTest, AHugeKAsksOnlyForTheRecordsThatScore) {

@@ -9,4 +9,6 @@ bool RunningUnderWine() {
   return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
 }
 
+bool MakeFifo(const std::filesystem::path&) { return false; }
+
 }  // namespace velmoor::test

@@ -1,0 +1,78 @@
+#include "tools/velmoor-tags/index_file.h"
+
+#include <new>
+
+#include "gpu/tags/tag_index_format.h"
+#include "tools/velmoor-tags/utf8_path.h"
+
+namespace velmoor::tools {
+namespace {
+
+const char* Describe(TagIndexFault fault) {
+  switch (fault) {
+    case TagIndexFault::kNone:
+      return "valid";
+    case TagIndexFault::kShorterThanHeader:
+      return "shorter than the 32-byte header";
+    case TagIndexFault::kMagic:
+      return "the magic is not \"VMGI\"";
+    case TagIndexFault::kVersion:
+      return "the version is not 1";
+    case TagIndexFault::kRecordSize:
+      return "the record size is not 24";
+    case TagIndexFault::kRecordCount:
+      return "the record count is not 1 to 4294967295";
+    case TagIndexFault::kFileSize:
+      return "the file size is not 32 + 24 x record count";
+  }
+  return "unknown";
+}
+
+bool Changed(const std::string& name, std::FILE* err) {
+  std::fprintf(err, "velmoor-tags: %s changed while it was read\n", name.c_str());
+  return false;
+}
+
+}  // namespace
+
+bool IndexFile::Load(const std::string& name, std::FILE* err) {
+  exportPath_ = ExportPathOf(name);
+  switch (file_.Open(exportPath_.c_str())) {
+    case OpenOutcome::kOpened:
+      break;
+    case OpenOutcome::kCannotOpen:
+      std::fprintf(err, "velmoor-tags: cannot open %s\n", name.c_str());
+      return false;
+    case OpenOutcome::kNotRegularFile:
+      std::fprintf(err, "velmoor-tags: %s is not a regular file\n", name.c_str());
+      return false;
+  }
+  // The header first, so that only a file that can be an index is read whole.
+  std::byte header[kTagIndexHeaderSize];
+  const bool shorterThanHeader = file_.Size() < kTagIndexHeaderSize;
+  if (!shorterThanHeader && !file_.ReadAt(0, header)) return Changed(name, err);
+  const TagIndexFault fault = shorterThanHeader ? TagIndexFault::kShorterThanHeader : CheckTagIndexHeader(header, file_.Size(), count_);
+  if (fault != TagIndexFault::kNone) {
+    std::fprintf(err, "velmoor-tags: %s is not a tag index file: %s\n", name.c_str(), Describe(fault));
+    return false;
+  }
+  try {
+    bytes_.resize(static_cast<size_t>(file_.Size()));
+  } catch (const std::bad_alloc&) {
+    std::fprintf(err, "velmoor-tags: %s is too large to read into memory\n", name.c_str());
+    return false;
+  }
+  if (!file_.ReadAt(0, bytes_) || !file_.Unchanged()) return Changed(name, err);
+  return true;
+}
+
+uint64_t IndexFile::MaskAt(uint64_t index) const { return LoadLe64(RecordAt(index) + kTagRecordMaskOffset); }
+
+const std::byte* IndexFile::RecordAt(uint64_t index) const { return TagRecordAt(bytes_, index); }
+
+bool IndexFile::StillTheSame() const {
+  FileIdentity named;
+  return file_.Unchanged() && IdentifyPath(exportPath_.c_str(), named) && named == file_.Identity();
+}
+
+}  // namespace velmoor::tools

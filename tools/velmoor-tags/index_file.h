@@ -1,0 +1,42 @@
+// A tag index file as velmoor-tags reads it: whole, checked, and held open
+// for as long as the command needs its bytes, so that a change anyone makes
+// meanwhile (a write, a truncation, another file renamed over its name) is
+// noticed rather than mixed into what is printed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "gpu/tags/read_only_file.h"
+#include "velmoor/types.h"
+
+namespace velmoor::tools {
+
+class IndexFile {
+ public:
+  // Opens, reads and checks the file named `name` (UTF-8). On failure says
+  // why on `err` in one line and returns false. Never waits on a FIFO.
+  bool Load(const std::string& name, std::FILE* err);
+
+  std::span<const std::byte> Bytes() const { return bytes_; }
+  uint64_t RecordCount() const { return count_; }
+  uint64_t MaskAt(uint64_t index) const;
+  const std::byte* RecordAt(uint64_t index) const;
+  // The path as the exports take it: NUL-terminated UTF-16.
+  const VelmoorChar16* ExportPath() const { return exportPath_.c_str(); }
+
+  // True while the file read is unchanged and its name still names it.
+  bool StillTheSame() const;
+
+ private:
+  ReadOnlyFile file_;
+  std::basic_string<VelmoorChar16> exportPath_;
+  std::vector<std::byte> bytes_;
+  uint64_t count_ = 0;
+};
+
+}  // namespace velmoor::tools
