@@ -151,3 +151,102 @@ BENCHMARK(BM_CpuScan)->Apply(Sizes);
 }  // namespace velmoor
 
 BENCHMARK_MAIN();
+
+// ---------------------------------------------------------------------------
+// velmoor-tags' cpu engine (open, check, chunked pread on every thread,
+// scoring, merge, the change check) against the hand-written mapped scan of
+// mapped_tag_scan.h, on one file of 10 M records and on 1,000 files of
+// 10,000. The threads argument is the thread count of both.
+#include <thread>
+
+#include "bench/mapped_tag_scan.h"
+#include "tools/velmoor-tags/cpu_query.h"
+
+namespace velmoor {
+namespace {
+
+std::string Utf8Path(const std::basic_string<VelmoorChar16>& path) {
+  const std::filesystem::path p(std::u16string(path.begin(), path.end()));
+  const std::u8string text = p.u8string();
+  return {reinterpret_cast<const char*>(text.data()), text.size()};
+}
+
+// 1,000 files of 10,000 records: the first 10 M records of the one-file
+// case's generator would differ, so these get their own, with the same
+// density of tags.
+class ManyIndexFiles {
+ public:
+  ~ManyIndexFiles() {
+    std::error_code ignored;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ignored);
+  }
+  const std::vector<std::string>& Get() {
+    if (!names_.empty()) return names_;
+    folder_ = std::filesystem::current_path() / "bench_tags_many";
+    std::filesystem::create_directories(folder_);
+    std::mt19937_64 random(99);
+    std::vector<std::byte> bytes(kTagIndexHeaderSize + 10'000 * kTagIndexRecordSize);
+    WriteTagIndexHeader(bytes.data(), 10'000);
+    for (int f = 0; f < 1000; ++f) {
+      for (uint64_t r = 0; r < 10'000; ++r)
+        StoreLe64(bytes.data() + kTagIndexHeaderSize + r * kTagIndexRecordSize + kTagRecordMaskOffset, random() & random());
+      const auto path = folder_ / ("part_" + std::to_string(f) + ".vmgi");
+      std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      const std::u8string text = path.u8string();
+      names_.emplace_back(reinterpret_cast<const char*>(text.data()), text.size());
+    }
+    return names_;
+  }
+
+ private:
+  std::filesystem::path folder_;
+  std::vector<std::string> names_;
+};
+
+ManyIndexFiles g_manyFiles;
+
+void RunCpuEngine(benchmark::State& state, const std::vector<std::string>& names) {
+  const auto k = static_cast<uint32_t>(state.range(1));
+  const auto threads = static_cast<unsigned>(state.range(2));
+  std::vector<TagHit> hits;
+  std::string error;
+  for (auto _ : state) {
+    if (!tools::QueryOnCpu(names, kQuery, k, threads, hits, error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    benchmark::DoNotOptimize(hits.data());
+  }
+}
+
+void BM_CpuEngine(benchmark::State& state) { RunCpuEngine(state, {Utf8Path(g_files.Get(static_cast<uint64_t>(state.range(0))))}); }
+
+void BM_CpuEngineThousandFiles(benchmark::State& state) { RunCpuEngine(state, g_manyFiles.Get()); }
+
+void BM_MappedScan(benchmark::State& state) {
+  const std::string path = Utf8Path(g_files.Get(static_cast<uint64_t>(state.range(0))));
+  const auto k = static_cast<uint32_t>(state.range(1));
+  const auto threads = static_cast<unsigned>(state.range(2));
+  for (auto _ : state) {
+    const auto best = MappedTagScan(path, kQuery, k, threads);
+    if (best.empty()) {
+      state.SkipWithError("cannot map the index");
+      return;
+    }
+    benchmark::DoNotOptimize(best.data());
+  }
+}
+
+void EngineSizes(benchmark::internal::Benchmark* b) {
+  const auto cores = static_cast<int64_t>(std::max(1u, std::thread::hardware_concurrency()));
+  for (int64_t k : {10, 1000})
+    for (int64_t threads : {int64_t{1}, int64_t{7}, cores}) b->Args({10'000'000, k, threads});
+  b->ArgNames({"records", "k", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+}
+
+BENCHMARK(BM_MappedScan)->Apply(EngineSizes);
+BENCHMARK(BM_CpuEngine)->Apply(EngineSizes);
+BENCHMARK(BM_CpuEngineThousandFiles)->Apply(EngineSizes);
+
+}  // namespace
+}  // namespace velmoor

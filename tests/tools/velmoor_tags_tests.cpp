@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 #include <future>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -154,10 +155,11 @@ TEST_F(VelmoorTagsTest, IndexArgumentsThatAreNotRegularFilesAreRefusedAtOnce) {
   if (fifos) notFiles.push_back(fifo);
   for (const fs::path& path : notFiles) {
     for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"show", Utf8(path)}, std::vector<std::string>{"query", Utf8(path), "1", "5"}}) {
+         {std::vector<std::string>{"show", Utf8(path)}, std::vector<std::string>{"query", Utf8(path), "1", "5"},
+          std::vector<std::string>{"query", "--engine", "cpu", Utf8(path), "1", "5"}}) {
       const ToolRun run = RunWithoutWaiting(args);
       EXPECT_EQ(run.status, 1) << args[0] << " " << args[1];
-      EXPECT_EQ(run.err, "velmoor-tags: " + args[1] + " is not a regular file\n") << args[0];
+      EXPECT_EQ(run.err, "velmoor-tags: " + Utf8(path) + " is not a regular file\n") << args[0];
       EXPECT_EQ(run.out, "") << args[0];
     }
   }
@@ -175,6 +177,83 @@ TEST_F(VelmoorTagsTest, IndexArgumentsThatAreNotRegularFilesAreRefusedAtOnce) {
   EXPECT_TRUE(fs::is_directory(folder));
   if (fifos) EXPECT_TRUE(fs::is_fifo(fifo));
   if (!fifos) GTEST_SKIP() << "this platform has no FIFOs; a folder was tried alone";
+}
+
+// The processor engine against the export's own selection (run here with a
+// processor scorer): the same lines, record for record, ties included, over
+// one file and several, for k below, at and above the number of hits.
+TEST_F(VelmoorTagsTest, TheCpuEngineAnswersAsTheExportDoes) {
+  std::mt19937_64 random(3);
+  for (int round = 0; round < 12; ++round) {
+    std::vector<std::string> files;
+    const size_t fileCount = 1 + static_cast<size_t>(round % 4) * 2;
+    for (size_t f = 0; f < fileCount; ++f) {
+      std::vector<uint64_t> masks(1 + random() % 2000);
+      for (uint64_t& m : masks) m = random() & random() & 0x8000'00F0'0000'0F0Full;
+      files.push_back(Utf8(folder_.Write("r" + std::to_string(round) + "_" + std::to_string(f) + ".vmgi", Index(masks))));
+    }
+    const std::string query = round % 3 == 0 ? "0xFFFFFFFFFFFFFFFF" : "0,1,2,3,63,7,6";
+    for (const std::string k : {"1", "7", "100", "100000"}) {
+      std::vector<std::string> gpu{"query"};
+      gpu.insert(gpu.end(), files.begin(), files.end());
+      gpu.insert(gpu.end(), {query, k});
+      std::vector<std::string> cpu = gpu;
+      cpu.insert(cpu.begin() + 1, {"--engine", "cpu", "--threads", std::to_string(1 + round % 5)});
+      const ToolRun expected = RunTagsTool(gpu), actual = RunTagsTool(cpu);
+      ASSERT_EQ(expected.status, 0) << expected.err;
+      ASSERT_EQ(actual.status, 0) << actual.err;
+      ASSERT_EQ(actual.out, expected.out) << "round " << round << " k " << k;
+    }
+  }
+}
+
+TEST_F(VelmoorTagsTest, AQueryOverSeveralFilesNamesTheFileOfEachRecordAndPutsTheEarlierFileFirstInATie) {
+  const std::string a = Utf8(folder_.Write("a.vmgi", Index({0x1, 0x3}))), b = Utf8(folder_.Write("b.vmgi", Index({0x3, 0x7, 0x1})));
+  for (const std::string engine : {"cpu", "gpu"}) {
+    const ToolRun run = RunTagsTool({"query", "--engine", engine, b, a, "0,1,2", "3"});
+    ASSERT_EQ(run.status, 0) << run.err;
+    // Each line as far as the score (the fixture's ids are a pattern).
+    std::string shown;
+    for (size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
+      shown += run.out.substr(at, std::min<size_t>(end - at, b.size() + 2 + 10 + 2 + 5)) + "\n";
+    const auto line = [&](const std::string& file, const char* rest) { return file + std::string(b.size() - file.size() + 2, ' ') + rest; };
+    EXPECT_EQ(shown, line("file", "     index  score\n") + line(b, "         1      3\n") + line(b, "         0      2\n") +
+                         line(a, "         1      2\n"))
+        << engine;
+  }
+}
+
+TEST_F(VelmoorTagsTest, AQueryThatCannotBeAnsweredPrintsNothingButWhy) {
+  const std::string good = Utf8(folder_.Write("good.vmgi", Index({0x1, 0x3}))), missing = Utf8(folder_.path() / "missing.vmgi");
+  const std::string text = Utf8(folder_.Write("text.vmgi", std::vector<std::byte>(40, std::byte{'x'})));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"--engine", "cpu", good, missing, "1", "2"}, 1, "cannot open " + missing},
+      {{"--engine", "cpu", good, text, "1", "2"}, 1, text + " is not a tag index file: the magic is not \"VMGI\""},
+      {{good, missing, "1", "2"}, 1, "cannot open " + missing},
+      {{"--engine", "fpga", good, "1", "2"}, 2, "--engine must be cpu or gpu, not 'fpga'"},
+      {{"--engine", "cpu", "--threads", "0", good, "1", "2"}, 2, "--threads must be 1 to 1024, not '0'"},
+      {{"--engine", "cpu", "--budget", "100", good, "1", "2"}, 2, "--budget is GPU memory; it applies to --engine gpu only"},
+      {{"--threads", "4", good, "1", "2"}, 2, "--threads applies to --engine cpu only"},
+      {{"--budget", "lots", good, "1", "2"}, 2, "--budget must be a number of bytes, not 'lots'"},
+      {{"--fast", good, "1", "2"}, 2, "unknown option --fast"},
+      {{"--engine"}, 2, "--engine needs a value"},
+      {{good, "1"}, 2, "query needs FILE... TAGS K"},
+      {{good, "0x0", "2"}, 2, "TAGS: the query has no tags"},
+      {{good, "1", "0"}, 2, "K must be 1 to 4294967295, not '0'"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args{"query"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const ToolRun run = RunTagsTool(args);
+    EXPECT_EQ(run.status, c.status) << c.err;
+    EXPECT_EQ(run.err, "velmoor-tags: " + c.err + "\n");
+    EXPECT_EQ(run.out, "") << c.err;
+  }
 }
 
 TEST_F(VelmoorTagsTest, WriteKeepsThePermissionsOfTheFileItReplaces) {

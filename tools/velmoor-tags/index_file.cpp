@@ -28,32 +28,41 @@ const char* Describe(TagIndexFault fault) {
   return "unknown";
 }
 
-bool Changed(const std::string& name, std::FILE* err) {
-  std::fprintf(err, "velmoor-tags: %s changed while it was read\n", name.c_str());
-  return false;
-}
+std::string Changed(const std::string& name) { return name + " changed while it was read"; }
 
 }  // namespace
 
-bool IndexFile::Load(const std::string& name, std::FILE* err) {
+bool IndexFile::Open(const std::string& name, std::string& error) {
   exportPath_ = ExportPathOf(name);
   switch (file_.Open(exportPath_.c_str())) {
     case OpenOutcome::kOpened:
       break;
     case OpenOutcome::kCannotOpen:
-      std::fprintf(err, "velmoor-tags: cannot open %s\n", name.c_str());
+      error = "cannot open " + name;
       return false;
     case OpenOutcome::kNotRegularFile:
-      std::fprintf(err, "velmoor-tags: %s is not a regular file\n", name.c_str());
+      error = name + " is not a regular file";
       return false;
   }
-  // The header first, so that only a file that can be an index is read whole.
+  // The header first, so that only a file that can be an index is read further.
   std::byte header[kTagIndexHeaderSize];
   const bool shorterThanHeader = file_.Size() < kTagIndexHeaderSize;
-  if (!shorterThanHeader && !file_.ReadAt(0, header)) return Changed(name, err);
+  if (!shorterThanHeader && !file_.ReadAt(0, header)) {
+    error = Changed(name);
+    return false;
+  }
   const TagIndexFault fault = shorterThanHeader ? TagIndexFault::kShorterThanHeader : CheckTagIndexHeader(header, file_.Size(), count_);
   if (fault != TagIndexFault::kNone) {
-    std::fprintf(err, "velmoor-tags: %s is not a tag index file: %s\n", name.c_str(), Describe(fault));
+    error = name + " is not a tag index file: " + Describe(fault);
+    return false;
+  }
+  return true;
+}
+
+bool IndexFile::Load(const std::string& name, std::FILE* err) {
+  std::string error;
+  if (!Open(name, error)) {
+    std::fprintf(err, "velmoor-tags: %s\n", error.c_str());
     return false;
   }
   try {
@@ -62,7 +71,10 @@ bool IndexFile::Load(const std::string& name, std::FILE* err) {
     std::fprintf(err, "velmoor-tags: %s is too large to read into memory\n", name.c_str());
     return false;
   }
-  if (!file_.ReadAt(0, bytes_) || !file_.Unchanged()) return Changed(name, err);
+  if (!file_.ReadAt(0, bytes_) || !file_.Unchanged()) {
+    std::fprintf(err, "velmoor-tags: %s\n", Changed(name).c_str());
+    return false;
+  }
   return true;
 }
 

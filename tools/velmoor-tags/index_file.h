@@ -18,9 +18,17 @@ namespace velmoor::tools {
 
 class IndexFile {
  public:
-  // Opens, reads and checks the file named `name` (UTF-8). On failure says
-  // why on `err` in one line and returns false. Never waits on a FIFO.
+  // Opens the file named `name` (UTF-8) and checks its header against its
+  // size, reading nothing else. On failure sets `error` to one line saying
+  // why (without the program's name) and returns false. Never waits on a
+  // FIFO. Throws only std::bad_alloc.
+  bool Open(const std::string& name, std::string& error);
+  // Open, then reads the whole file. On failure says why on `err` in one
+  // line and returns false.
   bool Load(const std::string& name, std::FILE* err);
+
+  // The open file, for reading its records (from several threads at once).
+  ByteSource& Source() { return file_; }
 
   std::span<const std::byte> Bytes() const { return bytes_; }
   uint64_t RecordCount() const { return count_; }

@@ -1,0 +1,11 @@
+// Compiled with POPCNT enabled: std::popcount becomes one instruction.
+#include "gpu/tags/tag_score_kernels_x86.h"
+#include "gpu/tags/tag_score_scalar.h"
+
+namespace velmoor {
+
+void ScoreTagRecordsPopcnt(const std::byte* records, size_t count, uint64_t query, uint8_t* scores) noexcept {
+  ScoreRecordsOneByOne(records, count, query, scores);
+}
+
+}  // namespace velmoor
