@@ -174,8 +174,9 @@ BENCHMARK(BM_Lines)->Arg(1)->Arg(5)->Unit(benchmark::kMicrosecond);
 void BM_LongLine(benchmark::State& state) {
   Surface s(1920, 1080);
   const bool crossing = state.range(0) != 0;
-  const VelmoorDrawCommand longLine = crossing ? VelmoorDrawCommand{VELMOOR_DRAW_LINE, -1000000000, -562499460, 1000000000, 562500540, kInk, 1}
-                                               : VelmoorDrawCommand{VELMOOR_DRAW_LINE, -500000000, -400000000, 500000000, 600000000, kInk, 1};
+  const VelmoorDrawCommand longLine = crossing
+                                          ? VelmoorDrawCommand{VELMOOR_DRAW_LINE, -1000000000, -562499460, 1000000000, 562500540, kInk, 1}
+                                          : VelmoorDrawCommand{VELMOOR_DRAW_LINE, -500000000, -400000000, 500000000, 600000000, kInk, 1};
   // On the crossing line, x = 0 falls on y = 540 and y = 1079 near x = 958.
   const VelmoorDrawCommand visible{VELMOOR_DRAW_LINE, 0, 540, 958, 1079, kInk, 1};
   auto ours = [&] { VelmoorRaster_RenderCommands(s.data(), s.width, s.height, &longLine, 1, 0, 0); };
