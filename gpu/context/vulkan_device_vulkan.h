@@ -54,9 +54,9 @@ bool SelectVulkanAdapter(VkInstance instance, VulkanAdapter& out);
 VkDevice CreateComputeDevice(const VulkanAdapter& adapter);
 
 enum class MemoryUse {
-  kDeviceLocal,  // written and read by the GPU only
-  kUpload,       // written by the CPU, read by the GPU; mapped for life
-  kReadback,     // written by the GPU, read by the CPU; mapped for life
+  kDeviceLocal,   // written and read by the GPU only
+  kUpload,        // written by the CPU, read by the GPU; mapped for life
+  kReadback,      // written by the GPU, read by the CPU; mapped for life
   kSharedResult,  // device-local and host-visible: written by the GPU, read in place by the CPU; mapped for life
 };
 
