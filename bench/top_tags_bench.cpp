@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "bench/plain_tag_scan.h"
+#include "bench/tag_scorer_bring_up.h"
 #include "gpu/tags/tag_index_format.h"
 #include "gpu/tags/tag_index_reader.h"
 #include "gpu/tags/top_k.h"
@@ -146,6 +148,74 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK(BM_TopTags)->Apply(Sizes);
 BENCHMARK(BM_TopTagsPhases)->Apply(Sizes);
 BENCHMARK(BM_CpuScan)->Apply(Sizes);
+
+// ---- The call's own work against the plain scan ----
+//
+// Own work is the call on a large file less the call on a 1,000-record file,
+// which is almost all per-call bring-up; the three are timed in turn in each
+// iteration so that load on the machine falls on all of them alike.
+
+constexpr int64_t kBringUpOnlyRecords = 1000;
+
+void BM_OwnWorkVsPlainScan(benchmark::State& state) {
+  const auto records = static_cast<uint64_t>(state.range(0));
+  const auto k = static_cast<uint32_t>(state.range(1));
+  const auto path = g_files.Get(records);
+  const auto small = g_files.Get(kBringUpOnlyRecords);
+  const std::string utf8 = std::filesystem::path(std::u16string(path.begin(), path.end())).string();
+  std::vector<uint32_t> indices(k), scores(k);
+  std::vector<ScoredRecord> plain;
+  uint32_t count = 0;
+  double call = 0, smallCall = 0, scan = 0;
+  for (auto _ : state) {
+    const auto t0 = Clock::now();
+    const uint32_t large = VelmoorGpu_TopTags(path.c_str(), kQuery, k, indices.data(), scores.data(), &count, kBudget);
+    const auto t1 = Clock::now();
+    const uint32_t little = VelmoorGpu_TopTags(small.c_str(), kQuery, k, indices.data(), scores.data(), &count, kBudget);
+    const auto t2 = Clock::now();
+    const bool scanned = PlainTagScan(utf8, kQuery, k, plain);
+    const auto t3 = Clock::now();
+    if (large != VELMOOR_OK || little != VELMOOR_OK || !scanned) {
+      state.SkipWithError(large == VELMOOR_NO_ADAPTER ? "no GPU adapter" : "a search failed");
+      return;
+    }
+    benchmark::DoNotOptimize(plain.data());
+    call += Seconds(t0, t1), smallCall += Seconds(t1, t2), scan += Seconds(t2, t3);
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["call_ms"] = 1e3 * call / n;
+  state.counters["bring_up_ms"] = 1e3 * smallCall / n;
+  state.counters["own_ms"] = 1e3 * (call - smallCall) / n;
+  state.counters["scan_ms"] = 1e3 * scan / n;
+  state.counters["own_vs_scan"] = (call - smallCall) / scan;
+}
+
+// The bring-up alone, step by step, as a scoring call makes it.
+void BM_ScorerBringUpSteps(benchmark::State& state) {
+  ScorerBringUpTimes sum, one;
+  for (auto _ : state) {
+    if (!TimeScorerBringUp(one)) {
+      state.SkipWithError("no GPU adapter, or a bring-up step failed");
+      return;
+    }
+    sum.instanceMs += one.instanceMs, sum.deviceMs += one.deviceMs, sum.compileMs += one.compileMs;
+    sum.pipelineMs += one.pipelineMs, sum.releaseMs += one.releaseMs;
+  }
+  const double n = static_cast<double>(state.iterations());
+  state.counters["instance_ms"] = sum.instanceMs / n;
+  state.counters["device_ms"] = sum.deviceMs / n;
+  state.counters["compile_ms"] = sum.compileMs / n;
+  state.counters["pipeline_ms"] = sum.pipelineMs / n;
+  state.counters["release_ms"] = sum.releaseMs / n;
+}
+
+BENCHMARK(BM_OwnWorkVsPlainScan)
+    ->Args({10'000'000, 10})
+    ->ArgNames({"records", "k"})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->MinTime(2.0);
+BENCHMARK(BM_ScorerBringUpSteps)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 
 }  // namespace
 }  // namespace velmoor

@@ -55,6 +55,8 @@ uint64_t LargestDeviceLocalHeap(const VkPhysicalDeviceMemoryProperties& memory) 
   return largest;
 }
 
+constexpr VkMemoryPropertyFlags kSharedMemory = VK_MEMORY_PROPERTY_DEVICE_LOCAL_BIT | VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT;
+
 // The allowed type with all of `required` and the most of `preferred`.
 uint32_t ChooseMemoryType(const VkPhysicalDeviceMemoryProperties& memory, uint32_t allowedTypes, VkMemoryPropertyFlags required,
                           VkMemoryPropertyFlags preferred) {
@@ -190,6 +192,10 @@ VkDevice CreateComputeDevice(const VulkanAdapter& adapter) {
   return device;
 }
 
+bool HasSharedDeviceMemory(const VkPhysicalDeviceMemoryProperties& memory) {
+  return ChooseMemoryType(memory, ~0u, kSharedMemory, 0) != kNoMemoryType;
+}
+
 bool CreateVulkanBuffer(VkDevice device, const VkPhysicalDeviceMemoryProperties& memory, uint64_t bytes, VkBufferUsageFlags usage,
                         MemoryUse use, VulkanBuffer& out) {
   out = VulkanBuffer{};
@@ -211,6 +217,9 @@ bool CreateVulkanBuffer(VkDevice device, const VkPhysicalDeviceMemoryProperties&
     preferred = VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
   } else if (use == MemoryUse::kReadback) {
     required = VK_MEMORY_PROPERTY_HOST_VISIBLE_BIT;
+    preferred = VK_MEMORY_PROPERTY_HOST_CACHED_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
+  } else if (use == MemoryUse::kSharedResult) {
+    required = kSharedMemory;
     preferred = VK_MEMORY_PROPERTY_HOST_CACHED_BIT | VK_MEMORY_PROPERTY_HOST_COHERENT_BIT;
   }
   const uint32_t type = ChooseMemoryType(memory, requirements.memoryTypeBits, required, preferred);

@@ -54,10 +54,16 @@ bool SelectVulkanAdapter(VkInstance instance, VulkanAdapter& out);
 VkDevice CreateComputeDevice(const VulkanAdapter& adapter);
 
 enum class MemoryUse {
-  kDeviceLocal,  // written and read by the GPU only
-  kUpload,       // written by the CPU, read by the GPU; mapped for life
-  kReadback,     // written by the GPU, read by the CPU; mapped for life
+  kDeviceLocal,   // written and read by the GPU only
+  kUpload,        // written by the CPU, read by the GPU; mapped for life
+  kReadback,      // written by the GPU, read by the CPU; mapped for life
+  kSharedResult,  // device-local and host-visible: written by the GPU, read in place by the CPU; mapped for life
 };
+
+// True when some memory type is both device-local and host-visible (an
+// integrated or software device), so a result can be read where the GPU
+// wrote it instead of through a copy.
+bool HasSharedDeviceMemory(const VkPhysicalDeviceMemoryProperties& memory);
 
 // A buffer and the memory bound to it. Host buffers stay mapped until destroyed.
 struct VulkanBuffer {

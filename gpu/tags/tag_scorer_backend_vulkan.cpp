@@ -102,10 +102,15 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   const uint64_t scoreBytes = uint64_t{count} * 4;
   const uint32_t slices = DispatchSliceCount(count, kTagGroupSize);
   const uint64_t constantStride = AlignUp(sizeof(QueryConstants), adapter.limits.minUniformBufferOffsetAlignment);
+  // Where device memory is also host-visible the shader's scores are read
+  // where it wrote them; elsewhere they reach the CPU through a readback copy.
+  const bool sharedScores = HasSharedDeviceMemory(adapter.memory);
   if (!CreateVulkanBuffer(o.device, adapter.memory, maskBytes, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT, MemoryUse::kUpload, o.masks) ||
-      !CreateVulkanBuffer(o.device, adapter.memory, scoreBytes, VK_BUFFER_USAGE_STORAGE_BUFFER_BIT | VK_BUFFER_USAGE_TRANSFER_SRC_BIT,
-                          MemoryUse::kDeviceLocal, o.scores) ||
-      !CreateVulkanBuffer(o.device, adapter.memory, scoreBytes, VK_BUFFER_USAGE_TRANSFER_DST_BIT, MemoryUse::kReadback, o.readback) ||
+      !CreateVulkanBuffer(o.device, adapter.memory, scoreBytes,
+                          VK_BUFFER_USAGE_STORAGE_BUFFER_BIT | (sharedScores ? 0 : VK_BUFFER_USAGE_TRANSFER_SRC_BIT),
+                          sharedScores ? MemoryUse::kSharedResult : MemoryUse::kDeviceLocal, o.scores) ||
+      (!sharedScores &&
+       !CreateVulkanBuffer(o.device, adapter.memory, scoreBytes, VK_BUFFER_USAGE_TRANSFER_DST_BIT, MemoryUse::kReadback, o.readback)) ||
       !CreateVulkanBuffer(o.device, adapter.memory, constantStride * slices, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT, MemoryUse::kUpload,
                           o.constants))
     return kGpuFailure;
@@ -143,12 +148,17 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
     vkCmdBindDescriptorSets(o.commandList, VK_PIPELINE_BIND_POINT_COMPUTE, o.pipelineLayout, 0, 1, &sets[slice], 0, nullptr);
     vkCmdDispatch(o.commandList, DispatchSliceAt(count, kTagGroupSize, slice).groups, 1, 1);
   }
-  RecordBufferBarrier(o.commandList, o.scores.buffer, VK_ACCESS_SHADER_WRITE_BIT, VK_ACCESS_TRANSFER_READ_BIT,
-                      VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT);
-  const VkBufferCopy region{0, 0, scoreBytes};
-  vkCmdCopyBuffer(o.commandList, o.scores.buffer, o.readback.buffer, 1, &region);
-  RecordBufferBarrier(o.commandList, o.readback.buffer, VK_ACCESS_TRANSFER_WRITE_BIT, VK_ACCESS_HOST_READ_BIT,
-                      VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT);
+  if (sharedScores) {
+    RecordBufferBarrier(o.commandList, o.scores.buffer, VK_ACCESS_SHADER_WRITE_BIT, VK_ACCESS_HOST_READ_BIT,
+                        VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_PIPELINE_STAGE_HOST_BIT);
+  } else {
+    RecordBufferBarrier(o.commandList, o.scores.buffer, VK_ACCESS_SHADER_WRITE_BIT, VK_ACCESS_TRANSFER_READ_BIT,
+                        VK_PIPELINE_STAGE_COMPUTE_SHADER_BIT, VK_PIPELINE_STAGE_TRANSFER_BIT);
+    const VkBufferCopy region{0, 0, scoreBytes};
+    vkCmdCopyBuffer(o.commandList, o.scores.buffer, o.readback.buffer, 1, &region);
+    RecordBufferBarrier(o.commandList, o.readback.buffer, VK_ACCESS_TRANSFER_WRITE_BIT, VK_ACCESS_HOST_READ_BIT,
+                        VK_PIPELINE_STAGE_TRANSFER_BIT, VK_PIPELINE_STAGE_HOST_BIT);
+  }
   if (vkEndCommandBuffer(o.commandList) != VK_SUCCESS) return kGpuFailure;
 
   // Vulkan signals the fence as part of the submission, so it exists first.
@@ -159,8 +169,9 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   submit.pCommandBuffers = &o.commandList;
   if (vkQueueSubmit(queue, 1, &submit, o.fence) != VK_SUCCESS) return kGpuFailure;
   if (vkWaitForFences(o.device, 1, &o.fence, VK_TRUE, UINT64_MAX) != VK_SUCCESS) return kGpuFailure;
-  if (!InvalidateForHostReads(o.device, o.readback)) return kGpuFailure;
-  std::memcpy(scores, o.readback.mapping, scoreBytes);
+  const VulkanBuffer& result = sharedScores ? o.scores : o.readback;
+  if (!InvalidateForHostReads(o.device, result)) return kGpuFailure;
+  std::memcpy(scores, result.mapping, scoreBytes);
   return kOk;
 }
 
