@@ -85,8 +85,8 @@ class TagScanSchedule {
   std::unique_ptr<std::atomic<uint64_t>[]> chunksLeft_;
   std::vector<uint8_t> opened_;  // under publishing_
 
-  std::mutex publishing_;       // opened files are published in order
-  uint32_t publishedFiles_ = 0;  // under publishing_
+  std::mutex publishing_;               // opened files are published in order
+  uint32_t publishedFiles_ = 0;         // under publishing_
   std::atomic<uint64_t> published_{0};  // chunks of the files published
   std::atomic<bool> allPublished_{false};
 

@@ -38,9 +38,7 @@ class NamedIndexFiles final : public TagScanFiles {
   }
 
   // Why file `file` could not be opened.
-  std::string OpenError(uint32_t file) const {
-    return errors_[file].empty() ? "not enough memory to open " + names_[file] : errors_[file];
-  }
+  std::string OpenError(uint32_t file) const { return errors_[file].empty() ? "not enough memory to open " + names_[file] : errors_[file]; }
 
  private:
   const std::vector<std::string>& names_;
