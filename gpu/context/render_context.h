@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "gpu/context/device_backend.h"
+#include "gpu/context/render_device.h"
 #include "gpu/render/withheld_commands.h"
 
 namespace velmoor {

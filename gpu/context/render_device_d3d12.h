@@ -1,5 +1,5 @@
 // The Direct3D 12 objects of the command renderer, owned by the render
-// context through device_backend.h and used by render_backend_d3d12.cpp.
+// context through render_device.h and used by render_backend_d3d12.cpp.
 #pragma once
 
 #include <d3d12.h>
@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "gpu/context/com_ref_d3d12.h"
-#include "gpu/context/device_backend.h"
+#include "gpu/context/render_device.h"
 
 namespace velmoor {
 

@@ -1,5 +1,5 @@
 // The Vulkan render device: every long-lived object of the command renderer,
-// shared by the bring-up (device_backend_vulkan.cpp) and the pass
+// shared by the bring-up (render_device_vulkan.cpp) and the pass
 // (render_backend_vulkan.cpp). Used only under contextLock.
 #pragma once
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "common/draw_command.h"
-#include "gpu/context/device_backend.h"
+#include "gpu/context/render_device.h"
 #include "gpu/render/withheld_commands.h"
 
 namespace velmoor {

@@ -1,7 +1,7 @@
 // What the GPU backends (Direct3D 12 on Windows, Vulkan elsewhere) provide to
 // the portable render context: the adapter rule and the long-lived device
 // objects of the command renderer. Portable code decides; backends only make
-// platform calls. One implementation per backend: device_backend_<backend>.cpp.
+// platform calls. One implementation per backend: render_device_<backend>.cpp.
 #pragma once
 
 #include <cstdint>

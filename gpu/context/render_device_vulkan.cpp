@@ -3,7 +3,7 @@
 // allocation, fence, the two compiled entry points, the binding layout in
 // place of the root signature, both pipelines, the command buffer; then what
 // Vulkan needs besides: the frame constants buffer and the descriptor sets.
-#include "gpu/context/device_backend.h"
+#include "gpu/context/render_device.h"
 
 #include <memory>
 #include <vector>
