@@ -26,6 +26,8 @@ struct RenderDevice {
   HANDLE fenceEvent = nullptr;
   bool commandMapped = false;
   bool readbackMapped = false;
+  uint64_t fenceValue = 0;          // last value signalled; a new device's fence starts at 0
+  bool pixelsInCopySource = false;  // the last frame left pixelBuffer in the copy-source state
   // A submission whose completion was never seen (its Signal or its wait
   // failed): the objects must not be given back before the GPU is past it.
   uint64_t unfinishedValue = 0;      // 0 when every submission was waited for
