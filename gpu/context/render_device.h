@@ -15,8 +15,8 @@ struct AdapterDescription {
   char16_t description[kAdapterDescriptionLength] = {};  // terminated
 };
 
-// Applies the adapter rule. Returns 0 and fills `out` with the adapter the
-// next bring-up would use, or 2 (no adapter qualifies). Takes no lock.
+// Applies the adapter rule. Returns VELMOOR_OK and fills `out` with the
+// adapter the next bring-up would use, or VELMOOR_NO_ADAPTER. Takes no lock.
 uint32_t DescribeSelectedAdapter(AdapterDescription& out);
 
 // The backend's device, queue, command recording objects, fence, pipelines
