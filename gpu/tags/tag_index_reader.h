@@ -15,8 +15,9 @@ inline constexpr size_t kTagRecordsPerRead = 16384;
 
 // Checks the header against the source's size and copies mask i of record i
 // into `masks`, sized to the record count, reading `recordsPerRead` records
-// at a time. Returns 0, 4 (no memory for the masks) or 5 (not a tag index
-// file, or a read fell short); `masks` is empty unless it returns 0.
+// at a time. Returns VELMOOR_OK, VELMOOR_GPU_FAILURE (no memory for the
+// masks) or VELMOOR_FILE_INVALID (not a tag index file, or a read fell
+// short); `masks` is empty unless it returns VELMOOR_OK.
 uint32_t ReadTagMasks(ByteSource& file, WorkingArray<uint64_t>& masks, size_t recordsPerRead = kTagRecordsPerRead);
 
 // The same for the file at `path`, which is closed again before this

@@ -19,9 +19,10 @@ inline constexpr uint32_t kMaxTagScore = 64;
 // over the scores, and `best` holds min(k, records with a non-zero score)
 // entries however large k is.
 //
-// Returns 0; 1 when there are more than 2^32 - 1 scores (indices would not
-// fit); 4 when a score exceeds 64 (no scorer produces one) or `best` cannot be
-// allocated. `best` is empty unless it returns 0.
+// Returns VELMOOR_OK; VELMOOR_INVALID_ARGUMENT when there are more than
+// 2^32 - 1 scores (indices would not fit); VELMOOR_GPU_FAILURE when a score
+// exceeds 64 (no scorer produces one) or `best` cannot be allocated. `best` is
+// empty unless it returns VELMOOR_OK.
 uint32_t SelectTopTags(std::span<const uint32_t> scores, uint32_t k, WorkingArray<uint32_t>& best);
 
 }  // namespace velmoor
