@@ -24,7 +24,7 @@ inline constexpr int32_t kPanelWidth = 320;
 inline constexpr int32_t kPanelHeight = 240;
 
 // Draws one panel into a kPanelWidth x kPanelHeight image; returns the
-// library's result code (0 for success).
+// library's result code (VELMOOR_OK for success).
 struct Panel {
   std::string title;
   std::function<uint32_t(Image&)> render;
