@@ -1,6 +1,6 @@
 #include "raster/window/title_text.h"
 
-#include <cstdint>
+#include <cstddef>
 
 namespace velmoor {
 namespace {
