@@ -2,7 +2,6 @@
 // GuardExport, which maps anything thrown to the export's documented code.
 #pragma once
 
-#include <new>
 #include <utility>
 
 namespace velmoor {

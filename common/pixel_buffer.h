@@ -2,7 +2,6 @@
 // export that writes a buffer makes before touching it.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 

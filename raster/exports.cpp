@@ -2,7 +2,6 @@
 #include "velmoor/raster.h"
 
 #include "common/draw_command.h"
-#include "common/export_boundary.h"
 #include "common/pixel_buffer.h"
 #include "common/result.h"
 #include "raster/cpu/command_renderer.h"

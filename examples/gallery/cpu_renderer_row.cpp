@@ -21,12 +21,14 @@ uint32_t CommandShowcase(Image& image) {
 
 std::vector<VelmoorDrawCommand> ShowcaseCommands() {
   std::vector<VelmoorDrawCommand> cmds;
-  // A strip of rectangles, the last running past the right edge.
-  const uint32_t palette[] = {0xE6194B, 0x3CB44B, 0xFFE119, 0x4363D8, 0xF58231, 0x911EB4, 0x46F0F0, 0xF032E6};
+  // A strip of rectangles, the last running past the right edge. The last
+  // colour has its top byte set: the CPU renderer writes it cleared, the
+  // GPU renderer as given.
+  const uint32_t palette[] = {0xE6194B, 0x3CB44B, 0xFFE119, 0x4363D8, 0xF58231, 0x911EB4, 0x46F0F0, 0xFFF032E6};
   for (int32_t i = 0; i < 8; ++i) cmds.push_back({VELMOOR_DRAW_RECT, 8 + i * 40, 8, 34, 22, palette[i], 0});
-  // Discs of diameter 1 to 33, odd and even.
+  // Discs of diameter 1 to 31, odd and even in turn.
   int32_t x = 6;
-  for (int32_t d = 1; d <= 33; d += 4) {
+  for (int32_t d = 1; d <= 31; d += 3) {
     cmds.push_back({VELMOOR_DRAW_DISC, x, 72 - d / 2, d, 0, 0xFFD700, 0});
     x += d + 4;
   }

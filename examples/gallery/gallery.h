@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -24,7 +25,7 @@ inline constexpr int32_t kPanelWidth = 320;
 inline constexpr int32_t kPanelHeight = 240;
 
 // Draws one panel into a kPanelWidth x kPanelHeight image; returns the
-// library's result code (0 for success).
+// library's result code (VELMOOR_OK for success).
 struct Panel {
   std::string title;
   std::function<uint32_t(Image&)> render;
@@ -43,6 +44,10 @@ PanelRow GpuRendererRow();
 // Empty when no GPU adapter is found.
 PanelRow GpuOperationsRow();
 
+// The GPU row's difference panel: the CPU renderer's image of the showcase,
+// dimmed, with every pixel the GPU renderer drew differently in magenta.
+uint32_t GpuCpuDifferences(Image& image);
+
 // The command list of the CPU row's RenderCommands panel, every kind of Draw
 // command, some clipped at the panel's edges.
 std::vector<VelmoorDrawCommand> ShowcaseCommands();
@@ -56,6 +61,11 @@ Image ComposeSheet(const std::vector<PanelRow>& rows, int* failures);
 void DrawText(Image& image, int32_t x, int32_t y, const std::string& text, uint32_t color, int32_t scale);
 
 bool WritePng(const std::string& path, const Image& image);
+
+// A file named `name` in the sheet's folder.
+inline std::filesystem::path BesideSheet(const std::string& sheetPath, const char* name) {
+  return std::filesystem::path(std::u8string(reinterpret_cast<const char8_t*>(sheetPath.data()), sheetPath.size())).parent_path() / name;
+}
 
 // Writes a small generated tag index beside the sheet and prints its best
 // records for one query; false when that fails.

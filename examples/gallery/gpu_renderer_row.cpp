@@ -36,8 +36,9 @@ std::vector<VelmoorDrawCommand> GpuShowcaseCommands() {
 
 uint32_t GpuShowcase(Image& image) { return RenderOnGpu(GpuShowcaseCommands(), image, kShowcaseBackground); }
 
-// The CPU's image, dimmed, with every pixel the GPU drew differently in magenta.
-uint32_t Differences(Image& image) {
+}  // namespace
+
+uint32_t GpuCpuDifferences(Image& image) {
   const std::vector<VelmoorDrawCommand> cmds = GpuShowcaseCommands();
   Image gpu(image.width, image.height);
   if (const uint32_t result = RenderOnGpu(cmds, gpu, kShowcaseBackground); result != 0) return result;
@@ -49,6 +50,8 @@ uint32_t Differences(Image& image) {
     image.pixels[i] = gpu.pixels[i] != image.pixels[i] ? 0xFF00FFu : (image.pixels[i] >> 2) & 0x3F3F3Fu;
   return 0;
 }
+
+namespace {
 
 // Kinds 0 and 9 draw nothing and the list goes on; a colour's top byte
 // reaches the buffer (shown here by its effect on the low bytes: none).
@@ -79,7 +82,7 @@ PanelRow GpuRendererRow() {
   return {"GPU renderer",
           {
               {"RenderCommands on the GPU", GpuShowcase},
-              {"Differences from the CPU", Differences},
+              {"Differences from the CPU", GpuCpuDifferences},
               {"Kinds 0 and 9, top colour bytes", KindsAndColours},
           }};
 }

@@ -45,8 +45,7 @@ bool WriteIndex(const std::filesystem::path& path) {
 }  // namespace
 
 bool PrintTagSearch(const std::string& sheetPath) {
-  const std::filesystem::path sheet(std::u8string(reinterpret_cast<const char8_t*>(sheetPath.data()), sheetPath.size()));
-  const std::filesystem::path file = sheet.parent_path() / "gallery-tags.vmgi";
+  const std::filesystem::path file = BesideSheet(sheetPath, "gallery-tags.vmgi");
   if (!WriteIndex(file)) {
     std::fprintf(stderr, "velmoor-gallery: cannot write %s\n", file.string().c_str());
     return false;

@@ -30,8 +30,8 @@ bool EnsureBuffers(RenderContext& context, uint64_t commandBytes, uint64_t pixel
 
 uint32_t RenderOnContext(RenderContext& context, const DrawCommand* commands, uint32_t commandCount, uint32_t width, uint32_t height,
                          uint32_t background, uint32_t* pixels, uint64_t memoryBudget) {
-  if (commands == nullptr || commandCount == 0 || pixels == nullptr || width == 0 || height == 0 || width > kMaxGpuSurfaceDimension ||
-      height > kMaxGpuSurfaceDimension || commandCount > kMaxCommandCount)
+  if (commands == nullptr || commandCount == 0 || pixels == nullptr || width == 0 || height == 0 ||
+      width > uint32_t{kMaxSurfaceDimension} || height > uint32_t{kMaxSurfaceDimension} || commandCount > kMaxCommandCount)
     return kInvalidArgument;
 
   const uint64_t commandBytes = uint64_t{commandCount} * sizeof(DrawCommand);

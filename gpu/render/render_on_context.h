@@ -8,8 +8,6 @@
 
 namespace velmoor {
 
-inline constexpr uint32_t kMaxGpuSurfaceDimension = 16384;
-
 // Bytes of GPU buffers a render needs: the commands plus the pixel buffer and its readback copy.
 constexpr uint64_t RenderMemoryNeed(uint32_t commandCount, uint32_t width, uint32_t height) {
   return uint64_t{commandCount} * sizeof(DrawCommand) + 2 * (uint64_t{width} * height * 4);

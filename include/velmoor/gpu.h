@@ -41,7 +41,17 @@ VELMOOR_GPU_API uint32_t VelmoorGpu_Probe(uint64_t* dedicatedVideoMemory, Velmoo
                                           uint32_t adapterNameCapacity) VELMOOR_NOEXCEPT;
 /* Releases the render context's GPU objects and this thread's command storage. */
 VELMOOR_GPU_API uint32_t VelmoorGpu_TrimRenderContext(void) VELMOOR_NOEXCEPT;
-/* Clears to background, draws 1..1,000,000 commands on the GPU and copies width x height pixels back. */
+/* Clears to background, draws 1..1,000,000 commands on the GPU and copies width x height pixels back.
+ *
+ * Same pixels as VelmoorRaster_RenderCommands for rectangles, discs of odd diameter and lines
+ * that are horizontal, vertical or at 45 degrees. Different:
+ * - other slanted lines: point i of steps = max(|dx|, |dy|) is (x1 + dx*i/steps, y1 + dy*i/steps),
+ *   truncated, where the CPU walks an error term: (0,0)-(3,1) gives (2,0) for the CPU's (2,1);
+ * - a disc of even diameter d stays inside its bounding square: the CPU also sets (x1 + d, y1 + d/2);
+ * - a zero-length line is one pixel, whatever its thickness;
+ * - a command's colour is written with its top byte (the background is masked);
+ * - commands run at the same time, so an overlapped pixel may end with either colour;
+ * - an unknown kind is skipped and the rest are drawn. */
 VELMOOR_GPU_API uint32_t VelmoorGpu_RenderCommands(const VelmoorDrawCommand* commands, uint32_t commandCount, uint32_t width, uint32_t height,
                                                    uint32_t background, uint32_t* pixels, uint64_t memoryBudget) VELMOOR_NOEXCEPT;
 /* Expands 1..1024 Operations, merges them with the caller's commands by insertAt, and renders the result. */

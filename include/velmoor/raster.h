@@ -122,7 +122,7 @@ VELMOOR_RASTER_API uint32_t VelmoorRaster_StarfieldCubeField(uint32_t* pixels, V
 VELMOOR_RASTER_API uint32_t VelmoorRaster_RenderGdiCommands(uint32_t* pixels, int32_t width, int32_t height, VelmoorDeviceContext dc,
                                                             const VelmoorDrawCommand* cmds, int32_t commandCount, uint32_t background,
                                                             int32_t clear) VELMOOR_NOEXCEPT;
-/* Gives back cached GDI objects, this thread's scene storage and the cube table. Always 0. */
+/* Gives back cached GDI objects, this thread's scene storage and the cube table. Always VELMOOR_OK. */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_Trim(void) VELMOOR_NOEXCEPT;
 #endif /* _WIN32 */
 

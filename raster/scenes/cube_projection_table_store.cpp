@@ -39,15 +39,12 @@ void CubeProjectionTableStore::Release() noexcept {
   }
 }
 
-namespace {
-CubeProjectionTableStore& ProcessTable() noexcept {
+CubeProjectionTableStore& ProcessCubeProjectionTable() noexcept {
   static CubeProjectionTableStore store;
   return store;
 }
-}  // namespace
 
-const CubeProjectionEntries* EnsureCubeProjectionTable(CubeTableHold& hold) noexcept { return ProcessTable().Acquire(hold); }
-void ReleaseCubeProjectionTable() noexcept { ProcessTable().Release(); }
-bool IsCubeProjectionTableFilled() noexcept { return ProcessTable().IsFilled(); }
+const CubeProjectionEntries* EnsureCubeProjectionTable(CubeTableHold& hold) noexcept { return ProcessCubeProjectionTable().Acquire(hold); }
+void ReleaseCubeProjectionTable() noexcept { ProcessCubeProjectionTable().Release(); }
 
 }  // namespace velmoor

@@ -55,8 +55,8 @@ class CubeProjectionTableStore {
 };
 
 // The process's table. EnsureCubeProjectionTable fills it if it is empty.
+CubeProjectionTableStore& ProcessCubeProjectionTable() noexcept;
 const CubeProjectionEntries* EnsureCubeProjectionTable(CubeTableHold& hold) noexcept;
 void ReleaseCubeProjectionTable() noexcept;
-bool IsCubeProjectionTableFilled() noexcept;
 
 }  // namespace velmoor

@@ -20,9 +20,6 @@ inline void SetBatchLine(RasterThreadContext& context, int32_t i, int32_t x1, in
   line[1] = {x2, y2};
 }
 
-// Number of lines reserved.
-inline int32_t LineBatchSize(const RasterThreadContext& context) noexcept { return static_cast<int32_t>(context.counts.size()); }
-
 // Empties the batch and gives its storage back.
 void ReleaseLineBatch(RasterThreadContext& context) noexcept;
 

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstring>
 
 #include "raster/window/nearest_scale.h"
 #include "raster/window/window_system.h"

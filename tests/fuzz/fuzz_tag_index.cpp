@@ -1,5 +1,6 @@
 // Random bytes written as a file and read back as a tag index: the reader
-// answers 0 or 5 and nothing else, and on 0 every mask is the one stored.
+// answers VELMOOR_OK or VELMOOR_FILE_INVALID and nothing else, and on
+// VELMOOR_OK every mask is the one stored.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Run with Wine's own shader compiler, which cannot build the library's
 // shaders: every bring-up fails part-way, after the device, queue, allocator,
 // fence and event exist. Each failure must give those back, so renders keep
-// returning 4 and a trim in between changes nothing.
+// returning VELMOOR_GPU_FAILURE and a trim in between changes nothing.
 #include <gtest/gtest.h>
 
 #include <vector>

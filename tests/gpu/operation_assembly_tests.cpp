@@ -208,7 +208,7 @@ TEST(ThreadCommands, EachThreadAssemblesIntoItsOwnArray) {
 }
 
 // The assembly is what must not allocate in a steady frame; a zero budget
-// stops the call right after it (result 3), so this holds with or without
+// stops the call right after it (VELMOOR_OVER_BUDGET), so this holds with or without
 // a GPU. The whole render is measured with the rendering tests.
 TEST(ThreadCommands, ASteadyAssemblyAllocatesNothing) {
   const SteadyFrame frame;

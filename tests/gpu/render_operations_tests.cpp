@@ -22,7 +22,7 @@ bool GpuAvailable() {
 
 // One call's arguments, starting from an accepted call: 100 stars among
 // five caller rectangles on 64 x 64, with a zero budget so an accepted call
-// stops at result 3 before any GPU work.
+// stops at VELMOOR_OVER_BUDGET before any GPU work.
 struct Call {
   std::vector<VelmoorOperation> ops{{VELMOOR_OP_STARFIELD, 100, 0, 0xFFFFFF, 0, 2}};
   std::vector<VelmoorDrawCommand> commands = std::vector<VelmoorDrawCommand>(5, {1, 3, 3, 4, 4, 0x00FF0000, 0});

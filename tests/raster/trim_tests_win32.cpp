@@ -55,12 +55,12 @@ TEST(Trim, GivesEverythingBackAndTheNextFrameIsTheSame) {
   const HBRUSH fillBrush = CachedBrush(kFillColor);
   ASSERT_EQ(GetObjectType(linePen), static_cast<DWORD>(OBJ_PEN));
   ASSERT_EQ(GetObjectType(fillBrush), static_cast<DWORD>(OBJ_BRUSH));
-  ASSERT_TRUE(IsCubeProjectionTableFilled());
+  ASSERT_TRUE(ProcessCubeProjectionTable().IsFilled());
 
   EXPECT_EQ(VelmoorRaster_Trim(), VELMOOR_OK);
   EXPECT_EQ(GetObjectType(linePen), 0u);  // deleted
   EXPECT_EQ(GetObjectType(fillBrush), 0u);
-  EXPECT_FALSE(IsCubeProjectionTableFilled());
+  EXPECT_FALSE(ProcessCubeProjectionTable().IsFilled());
   const RasterThreadContext& context = ThisThreadRasterContext();
   EXPECT_EQ(context.points.capacity(), 0u);
   EXPECT_EQ(context.counts.capacity(), 0u);
@@ -75,7 +75,7 @@ TEST(Trim, GivesEverythingBackAndTheNextFrameIsTheSame) {
   EXPECT_EQ(DrawFrame(), before);
   EXPECT_EQ(GetObjectType(CachedPen(kLineColor, 1)), static_cast<DWORD>(OBJ_PEN));
   EXPECT_EQ(GetObjectType(CachedBrush(kFillColor)), static_cast<DWORD>(OBJ_BRUSH));
-  EXPECT_TRUE(IsCubeProjectionTableFilled());
+  EXPECT_TRUE(ProcessCubeProjectionTable().IsFilled());
 }
 
 TEST(Trim, OnAFreshThreadReturnsZero) {

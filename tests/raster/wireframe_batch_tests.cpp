@@ -176,10 +176,10 @@ TEST(CubeFieldBatch, CentresFollowAreaAndCount) {
 
 TEST(CubeFieldBatch, CountZeroFillsTheTable) {
   ReleaseCubeProjectionTable();
-  ASSERT_FALSE(IsCubeProjectionTableFilled());
+  ASSERT_FALSE(ProcessCubeProjectionTable().IsFilled());
   RasterThreadContext context;
   EXPECT_EQ(BuildCubeFieldBatch(context, 640, 480, 0, 0), 0);
-  EXPECT_TRUE(IsCubeProjectionTableFilled());
+  EXPECT_TRUE(ProcessCubeProjectionTable().IsFilled());
 }
 
 TEST(SceneTrim, ReleasesThisThreadsStorageAndTheTableAndRebuildsTheSameLines) {
@@ -192,7 +192,7 @@ TEST(SceneTrim, ReleasesThisThreadsStorageAndTheTableAndRebuildsTheSameLines) {
   EXPECT_EQ(context.cachedWidth, -1);
   EXPECT_EQ(context.cachedHeight, -1);
   EXPECT_EQ(context.cubeTable.table, nullptr);
-  EXPECT_FALSE(IsCubeProjectionTableFilled());
+  EXPECT_FALSE(ProcessCubeProjectionTable().IsFilled());
   TrimSceneStorage(context);  // a second trim finds everything empty
   EXPECT_EQ(CubeFieldLines(context, 1024, 768, 200, 77), before);
 }

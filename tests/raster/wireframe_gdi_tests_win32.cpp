@@ -180,8 +180,8 @@ TEST(WireframeGdi, RefusedCallsAndEmptyScenesTouchNoDeviceContext) {
 }
 
 // The metafile DC accepts the pen but refuses PolyPolyline; the scene then
-// reports 1 and the device context holds its own pen again.
-TEST(WireframeGdi, FailedPolyPolylineReportsOneAndRestoresThePen) {
+// reports VELMOOR_INVALID_ARGUMENT and the device context holds its own pen again.
+TEST(WireframeGdi, FailedPolyPolylineReportsInvalidArgumentAndRestoresThePen) {
   const UINT empty = RecordingMetafile::EmptySize();
   HPEN own = CreatePen(PS_SOLID, 3, RGB(1, 2, 3));
   for (int scene = 0; scene < 2; ++scene) {

@@ -43,9 +43,9 @@ TEST(WireframeMemoryFailure, TableAllocationFails) {
     test::AllocationFailureScope failing;
     EXPECT_EQ(BuildCubeFieldBatch(context, 640, 480, 16, 0), -1);
   }
-  EXPECT_FALSE(IsCubeProjectionTableFilled());
+  EXPECT_FALSE(ProcessCubeProjectionTable().IsFilled());
   EXPECT_EQ(BuildCubeFieldBatch(context, 640, 480, 16, 0), 192);
-  EXPECT_TRUE(IsCubeProjectionTableFilled());
+  EXPECT_TRUE(ProcessCubeProjectionTable().IsFilled());
 }
 
 // Centres that could not be resized for a new area are not kept as the new

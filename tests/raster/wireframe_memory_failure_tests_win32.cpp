@@ -1,5 +1,6 @@
 // Lack of memory in the exports that draw through GDI: a pen or brush the
-// cache cannot store, or scene storage that cannot grow, gives 1.
+// cache cannot store, or scene storage that cannot grow, gives
+// VELMOOR_INVALID_ARGUMENT.
 #include <gtest/gtest.h>
 
 #include "tests/support/dib_surface_win32.h"
