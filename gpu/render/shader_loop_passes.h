@@ -49,16 +49,16 @@ constexpr uint64_t RowColumnSection(uint64_t rows, uint64_t columns) { return ro
 // surface; kUncountablePasses when they exceed 64 bits or never end (a line
 // whose steps are the largest int wraps its counter around).
 constexpr uint64_t ShaderLoopPasses(const DrawCommand& c, uint32_t w, uint32_t h) {
-  using namespace loop_pass_detail;
-  const uint64_t idle = kIdleRectSection + kIdleDiscSection + kIdleLineSection;
+  namespace detail = loop_pass_detail;
+  const uint64_t idle = detail::kIdleRectSection + detail::kIdleDiscSection + detail::kIdleLineSection;
   if (c.kind == kDrawRect || c.kind == kDrawDisc) {
     // One path for both, so mixed lists do not mispredict between them: a
     // disc's rows span its diameter, and both sections idle alike.
-    static_assert(kIdleRectSection == kIdleDiscSection);
+    static_assert(detail::kIdleRectSection == detail::kIdleDiscSection);
     const int32_t height = c.kind == kDrawRect ? c.y2 : c.x2;
-    const uint64_t rows = ClippedCount(c.y1, WrapAdd(c.y1, height), h);
-    const uint64_t columns = ClippedCount(c.x1, WrapAdd(c.x1, c.x2), w);
-    return idle - kIdleRectSection + RowColumnSection(rows, columns);
+    const uint64_t rows = detail::ClippedCount(c.y1, WrapAdd(c.y1, height), h);
+    const uint64_t columns = detail::ClippedCount(c.x1, WrapAdd(c.x1, c.x2), w);
+    return idle - detail::kIdleRectSection + detail::RowColumnSection(rows, columns);
   }
   if (c.kind != kDrawLine) return idle;
   const int32_t steps = std::max(WrapAbs(WrapSub(c.x2, c.x1)), WrapAbs(WrapSub(c.y2, c.y1)));
