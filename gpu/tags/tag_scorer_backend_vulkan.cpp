@@ -18,6 +18,7 @@
 #include "gpu/context/vulkan_device_vulkan.h"
 #include "gpu/render/clear_plan.h"
 #include "gpu/tags/tag_shader.h"
+#include "gpu/tags/working_memory.h"
 
 namespace velmoor {
 namespace {
@@ -114,6 +115,11 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
       !CreateVulkanBuffer(o.device, adapter.memory, constantStride * slices, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT, MemoryUse::kUpload,
                           o.constants))
     return kGpuFailure;
+  // The driver's fresh memory is faulted in on first write (the masks by the
+  // copy below, the scores by the GPU); in large pages that is a few
+  // hundred faults instead of tens of thousands.
+  AdviseLargePages(o.masks.mapping, maskBytes);
+  AdviseLargePages(o.scores.mapping != nullptr ? o.scores.mapping : o.readback.mapping, scoreBytes);
   std::memcpy(o.masks.mapping, masks, maskBytes);
   for (uint32_t slice = 0; slice < slices; ++slice) {
     const QueryConstants constants{static_cast<uint32_t>(query), static_cast<uint32_t>(query >> 32),
