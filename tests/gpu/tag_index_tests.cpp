@@ -194,6 +194,16 @@ TEST(TopTagSelection, RefusesScoresNoScorerCanGive) {
   WorkingArray<uint32_t> best;
   EXPECT_EQ(SelectTopTags(std::vector<uint32_t>{3, 65, 1}, 2, best), kGpuFailure);
   EXPECT_EQ(best.size(), 0u);
+  // Just past the score range, past the counted 7 bits, and the top bit; at a record
+  // counted in groups and at one counted after them.
+  for (const uint32_t bad : {65u, 127u, 128u, 0x80000000u}) {
+    for (const size_t at : {size_t{0}, size_t{5}, size_t{8}}) {
+      std::vector<uint32_t> scores(9, 2);
+      scores[at] = bad;
+      EXPECT_EQ(SelectTopTags(scores, 3, best), kGpuFailure) << bad << " at " << at;
+      EXPECT_EQ(best.size(), 0u);
+    }
+  }
 }
 
 // Scorers handed to FindTopTags in place of the GPU. Function pointers
