@@ -42,7 +42,7 @@ class MemoryBytes final : public ByteSource {
     ++reads;
     return true;
   }
-  int reads = 0;
+  std::atomic<int> reads{0};  // the reader may read from several threads
 
  private:
   std::span<const std::byte> bytes_;
@@ -119,7 +119,7 @@ TEST(TagIndexReader, CopiesEveryMaskWhateverTheReadSizeAndAlignment) {
       ASSERT_EQ(ReadTagMasks(bytes, read, perRead), kOk) << count << " records, " << perRead << " a read";
       EXPECT_EQ(ToVector(read), masks) << count << " records, " << perRead << " a read";
       // Large reads: a file of 1,000 records at 100 a read takes few more than 10.
-      if (count == 1000 && perRead == 100) EXPECT_LE(bytes.reads, 20);
+      if (count == 1000 && perRead == 100) EXPECT_LE(bytes.reads.load(), 20);
     }
   }
 }
@@ -131,6 +131,29 @@ TEST(TagIndexReader, AFileCutShortWhileReadIsRefused) {
     WorkingArray<uint64_t> read;
     EXPECT_EQ(ReadTagMasks(bytes, read, 7), kFileInvalid) << readable;
     EXPECT_EQ(read.size(), 0u) << readable;
+  }
+}
+
+TEST(TagIndexReader, ReadsALargeFileInPartsOnSeveralThreads) {
+  // Enough records for several parts, not a multiple of any part or read size.
+  std::vector<uint64_t> masks(3 * (size_t{1} << 18) + 12345);
+  std::mt19937_64 random(12);
+  for (uint64_t& m : masks) m = random();
+  const std::vector<std::byte> file = test::TagIndexBytes(masks);
+  for (const unsigned threads : {1u, 2u, 3u, 8u}) {
+    for (const size_t perRead : {size_t{1000}, kTagRecordsPerRead}) {
+      MemoryBytes bytes(file);
+      WorkingArray<uint64_t> read;
+      ASSERT_EQ(ReadTagMasks(bytes, read, perRead, threads), kOk) << threads << " threads, " << perRead << " a read";
+      EXPECT_EQ(ToVector(read), masks) << threads << " threads, " << perRead << " a read";
+    }
+    // Cut short in the first part, in the middle and in the last record: any part's failure fails the read.
+    for (const uint64_t readable : {uint64_t{1000}, uint64_t{file.size() / 2}, uint64_t{file.size() - 1}}) {
+      MemoryBytes bytes(file, readable);
+      WorkingArray<uint64_t> read;
+      EXPECT_EQ(ReadTagMasks(bytes, read, kTagRecordsPerRead, threads), kFileInvalid) << threads << " threads, " << readable;
+      EXPECT_EQ(read.size(), 0u);
+    }
   }
 }
 
