@@ -17,6 +17,7 @@
 #include "gpu/context/hlsl_compiler_vulkan.h"
 #include "gpu/context/vulkan_device_vulkan.h"
 #include "gpu/render/clear_plan.h"
+#include "gpu/tags/copy_on_threads.h"
 #include "gpu/tags/tag_shader.h"
 #include "gpu/tags/working_memory.h"
 
@@ -120,7 +121,7 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   // hundred faults instead of tens of thousands.
   AdviseLargePages(o.masks.mapping, maskBytes);
   AdviseLargePages(o.scores.mapping != nullptr ? o.scores.mapping : o.readback.mapping, scoreBytes);
-  std::memcpy(o.masks.mapping, masks, maskBytes);
+  CopyOnThreads(o.masks.mapping, masks, maskBytes);
   for (uint32_t slice = 0; slice < slices; ++slice) {
     const QueryConstants constants{static_cast<uint32_t>(query), static_cast<uint32_t>(query >> 32),
                                    DispatchSliceAt(count, kTagGroupSize, slice).count, 0};
@@ -177,7 +178,7 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   if (vkWaitForFences(o.device, 1, &o.fence, VK_TRUE, UINT64_MAX) != VK_SUCCESS) return kGpuFailure;
   const VulkanBuffer& result = sharedScores ? o.scores : o.readback;
   if (!InvalidateForHostReads(o.device, result)) return kGpuFailure;
-  std::memcpy(scores, result.mapping, scoreBytes);
+  CopyOnThreads(scores, result.mapping, scoreBytes);
   return kOk;
 }
 

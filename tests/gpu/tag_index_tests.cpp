@@ -15,6 +15,7 @@
 
 #include "common/export_boundary.h"
 #include "common/result.h"
+#include "gpu/tags/copy_on_threads.h"
 #include "gpu/tags/read_only_file.h"
 #include "gpu/tags/tag_index_format.h"
 #include "gpu/tags/tag_index_reader.h"
@@ -170,6 +171,23 @@ TEST(TagIndexReader, ReadsAFileAndReleasesIt) {
   folder.Write("three.vmgi", test::TagIndexBytes({1}));
   ASSERT_EQ(ReadTagMasks(test::ToExportPath(file).c_str(), read), kOk);
   EXPECT_EQ(ToVector(read), std::vector<uint64_t>{1});
+}
+
+TEST(CopyOnThreads, CopiesEveryByteWhateverTheSizeAndThreads) {
+  std::mt19937_64 random(13);
+  // One byte, one part exactly, and several parts that do not divide the size.
+  for (const size_t bytes : {size_t{1}, kCopyBytesPerThread, 3 * kCopyBytesPerThread + 7}) {
+    std::vector<unsigned char> from(bytes);
+    for (unsigned char& b : from) b = static_cast<unsigned char>(random());
+    for (const unsigned threads : {0u, 1u, 2u, 3u, 8u}) {
+      // A guard byte on each side catches a part copied past its end.
+      std::vector<unsigned char> to(bytes + 2, 0xA5);
+      CopyOnThreads(to.data() + 1, from.data(), bytes, threads);
+      EXPECT_EQ(to.front(), 0xA5);
+      EXPECT_EQ(to.back(), 0xA5);
+      EXPECT_TRUE(std::equal(from.begin(), from.end(), to.begin() + 1)) << bytes << " bytes, " << threads << " threads";
+    }
+  }
 }
 
 std::vector<ScoredRecord> Select(const std::vector<uint32_t>& scores, uint32_t k) {
