@@ -231,6 +231,44 @@ TEST(TopTagSelection, MatchesTheInsertionRuleOnRandomScores) {
   }
 }
 
+TEST(TopTagSelection, GivesTheSameListInPartsOnSeveralThreads) {
+  std::mt19937_64 random(20240608);
+  // Several parts of 2^20 scores and a remainder; ties across part boundaries.
+  const size_t n = 3 * (size_t{1} << 20) + 4321;
+  const std::function<uint32_t()> distributions[] = {
+      [&] { return static_cast<uint32_t>(std::popcount(random() & random() & random())); },
+      [&] { return static_cast<uint32_t>(random() % 4); },
+      [&] { return random() % 1000 == 0 ? static_cast<uint32_t>(1 + random() % 64) : 0u; },
+  };
+  for (size_t d = 0; d < std::size(distributions); ++d) {
+    std::vector<uint32_t> scores(n);
+    for (uint32_t& s : scores) s = distributions[d]();
+    // The insertion rule's whole list: non-zero records by score, highest
+    // first, in index order within a score; a list of k is its first k.
+    std::vector<ScoredRecord> all;
+    for (uint32_t i = 0; i < n; ++i)
+      if (scores[i] != 0) all.push_back({i, scores[i]});
+    std::stable_sort(all.begin(), all.end(), [](const ScoredRecord& a, const ScoredRecord& b) { return a.score > b.score; });
+    for (const uint32_t k : {1u, 10u, 1000u, static_cast<uint32_t>(all.size()) - 1, static_cast<uint32_t>(n), UINT32_MAX}) {
+      const std::vector<ScoredRecord> expected(all.begin(), all.begin() + std::min<size_t>(k, all.size()));
+      if (k <= 10) ASSERT_EQ(expected, test::InsertionTopK(scores, k)) << "reference, distribution " << d << " k " << k;
+      for (const unsigned threads : {1u, 2u, 5u, 64u}) {
+        WorkingArray<uint32_t> best;
+        ASSERT_EQ(SelectTopTags(scores, k, best, threads), kOk);
+        std::vector<ScoredRecord> got;
+        for (size_t r = 0; r < best.size(); ++r) got.push_back({best[r], scores[best[r]]});
+        EXPECT_EQ(got, expected) << "distribution " << d << " k " << k << " threads " << threads;
+      }
+    }
+  }
+  // A score out of range in a later part fails the whole selection.
+  std::vector<uint32_t> scores(n, 3);
+  scores[n - 2] = 65;
+  WorkingArray<uint32_t> best;
+  EXPECT_EQ(SelectTopTags(scores, 10, best, 4), kGpuFailure);
+  EXPECT_EQ(best.size(), 0u);
+}
+
 TEST(TopTagSelection, RefusesScoresNoScorerCanGive) {
   WorkingArray<uint32_t> best;
   EXPECT_EQ(SelectTopTags(std::vector<uint32_t>{3, 65, 1}, 2, best), kGpuFailure);
