@@ -4,7 +4,6 @@
 #pragma once
 
 #include <algorithm>
-#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <thread>
@@ -23,18 +22,8 @@ inline constexpr unsigned kCopyThreads = 8;
 // `threads` threads. Throws only std::bad_alloc.
 inline void CopyOnThreads(void* to, const void* from, size_t bytes,
                           unsigned threads = std::min(std::thread::hardware_concurrency(), kCopyThreads)) {
-  const size_t parts = std::clamp<size_t>(bytes / kCopyBytesPerThread, 1, std::max(threads, 1u));
-  if (parts == 1) {
-    std::memcpy(to, from, bytes);
-    return;
-  }
-  std::atomic<size_t> nextPart{0};
-  RunOnThreads(static_cast<unsigned>(parts), [&] {
-    for (size_t part; (part = nextPart.fetch_add(1)) < parts;) {
-      const size_t first = bytes * part / parts;
-      const size_t end = bytes * (part + 1) / parts;
-      std::memcpy(static_cast<unsigned char*>(to) + first, static_cast<const unsigned char*>(from) + first, end - first);
-    }
+  RunInParts(bytes, PartCount(bytes, kCopyBytesPerThread, threads), [&](size_t, size_t first, size_t end) {
+    std::memcpy(static_cast<unsigned char*>(to) + first, static_cast<const unsigned char*>(from) + first, end - first);
   });
 }
 

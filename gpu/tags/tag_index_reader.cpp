@@ -47,16 +47,9 @@ bool ReadMasksInPlace(ByteSource& file, uint64_t* out, size_t first, size_t coun
 // its own stretch of the masks array.
 bool ReadMasks(ByteSource& file, WorkingArray<uint64_t>& masks, size_t recordsPerRead, unsigned threads) {
   const size_t count = masks.size();
-  const size_t parts = std::clamp<size_t>(count / kRecordsPerThread, 1, std::max(threads, 1u));
-  if (parts == 1) return ReadMasksInPlace(file, masks.data(), 0, count, recordsPerRead);
-  std::atomic<size_t> nextPart{0};
   std::atomic<bool> failed{false};
-  RunOnThreads(static_cast<unsigned>(parts), [&] {
-    for (size_t part; (part = nextPart.fetch_add(1)) < parts && !failed.load();) {
-      const size_t first = count * part / parts;
-      const size_t end = count * (part + 1) / parts;
-      if (!ReadMasksInPlace(file, masks.data() + first, first, end - first, recordsPerRead)) failed = true;
-    }
+  RunInParts(count, PartCount(count, kRecordsPerThread, threads), [&](size_t, size_t first, size_t end) {
+    if (!failed.load() && !ReadMasksInPlace(file, masks.data() + first, first, end - first, recordsPerRead)) failed = true;
   });
   return !failed.load();
 }

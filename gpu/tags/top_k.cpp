@@ -90,22 +90,12 @@ uint32_t SelectTopTags(std::span<const uint32_t> scores, uint32_t k, WorkingArra
 
   // Contiguous parts, counted and placed each on its own: a part knows from
   // the counts of the parts before it where its records go.
-  const size_t parts = std::clamp<size_t>(scores.size() / kScoresPerPart, 1, std::min<size_t>(std::max(threads, 1u), kMaxParts));
-  const auto part = [&](size_t p) {
-    const size_t first = scores.size() * p / parts;
-    return scores.subspan(first, scores.size() * (p + 1) / parts - first);
-  };
+  const size_t parts = std::min(PartCount(scores.size(), kScoresPerPart, threads), kMaxParts);
   ScoreCounts partCounts[kMaxParts] = {};
-  std::atomic<size_t> nextPart{0};
   std::atomic<bool> outOfRange{false};
-  const auto count = [&] {
-    for (size_t p; (p = nextPart.fetch_add(1)) < parts;)
-      if (!CountScores(part(p), partCounts[p])) outOfRange = true;
-  };
-  if (parts == 1)
-    count();
-  else
-    RunOnThreads(static_cast<unsigned>(parts), count);
+  RunInParts(scores.size(), parts, [&](size_t p, size_t first, size_t end) {
+    if (!CountScores(scores.subspan(first, end - first), partCounts[p])) outOfRange = true;
+  });
   if (outOfRange.load()) return kGpuFailure;
   ScoreCounts perScore = {};
   for (size_t p = 0; p < parts; ++p)
@@ -140,15 +130,9 @@ uint32_t SelectTopTags(std::span<const uint32_t> scores, uint32_t k, WorkingArra
       taken += partWanted[p][s];
     }
   }
-  nextPart = 0;
-  const auto place = [&] {
-    for (size_t p; (p = nextPart.fetch_add(1)) < parts;)
-      PlaceScores(part(p), scores.size() * p / parts, cut, partWanted[p], partNext[p], best.data());
-  };
-  if (parts == 1)
-    place();
-  else
-    RunOnThreads(static_cast<unsigned>(parts), place);
+  RunInParts(scores.size(), parts, [&](size_t p, size_t first, size_t end) {
+    PlaceScores(scores.subspan(first, end - first), first, cut, partWanted[p], partNext[p], best.data());
+  });
   return kOk;
 }
 
