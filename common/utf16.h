@@ -8,35 +8,50 @@
 
 namespace velmoor {
 
+// What NextUtf16CodePoint gives for a surrogate without its other half:
+// above every code point, so callers choose their own policy.
+inline constexpr char32_t kUnpairedSurrogate = 0xFFFFFFFFu;
+
+// The code point that starts at text[i] (a NUL-terminated run of UTF-16
+// units, char16_t or a 2-byte wchar_t), moving i past it.
+template <typename Unit>
+char32_t NextUtf16CodePoint(const Unit* text, size_t& i) {
+  const char32_t unit = static_cast<char16_t>(text[i++]);
+  if (unit < 0xD800 || unit > 0xDFFF) return unit;
+  if (unit >= 0xDC00) return kUnpairedSurrogate;  // a trail without its lead
+  const char32_t trail = static_cast<char16_t>(text[i]);
+  if (trail < 0xDC00 || trail > 0xDFFF) return kUnpairedSurrogate;
+  ++i;
+  return 0x10000 + ((unit - 0xD800) << 10) + (trail - 0xDC00);
+}
+
+// Appends code point c (at most U+10FFFF) as UTF-8.
+inline void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
 // Converts a NUL-terminated UTF-16 string. Returns false, leaving `out`
 // unspecified, when it holds an unpaired surrogate.
 inline bool Utf16ToUtf8(const char16_t* text, std::string& out) {
   out.clear();
-  for (size_t i = 0; text[i] != 0; ++i) {
-    uint32_t c = text[i];
-    if (c >= 0xD800 && c <= 0xDBFF) {
-      const uint32_t low = text[i + 1];
-      if (low < 0xDC00 || low > 0xDFFF) return false;
-      c = 0x10000 + ((c - 0xD800) << 10) + (low - 0xDC00);
-      ++i;
-    } else if (c >= 0xDC00 && c <= 0xDFFF) {
-      return false;
-    }
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
+  for (size_t i = 0; text[i] != 0;) {
+    const char32_t c = NextUtf16CodePoint(text, i);
+    if (c == kUnpairedSurrogate) return false;
+    AppendUtf8(out, c);
   }
   return true;
 }

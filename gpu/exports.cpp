@@ -6,7 +6,7 @@
 
 #include "common/export_boundary.h"
 #include "common/result.h"
-#include "gpu/context/device_backend.h"
+#include "gpu/context/render_device.h"
 #include "gpu/context/render_context.h"
 #include "gpu/operations/operation.h"
 #include "gpu/operations/render_operations.h"

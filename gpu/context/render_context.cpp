@@ -57,8 +57,6 @@ void ReleaseRenderContextLocked(RenderContext& context) noexcept {
   context.readbackMapping = nullptr;
   context.commandCapacity = 0;
   context.pixelCapacity = 0;
-  context.fenceValue = 0;
-  context.pixelsInCopySource = false;
 }
 
 void ReleaseRenderContext(RenderContext& context) {

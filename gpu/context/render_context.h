@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <mutex>
 
-#include "gpu/context/device_backend.h"
+#include "gpu/context/render_device.h"
 #include "gpu/render/withheld_commands.h"
 
 namespace velmoor {
@@ -15,8 +15,6 @@ struct RenderContext {
   RenderDevice* device = nullptr;  // non-null only while fully built
   uint64_t commandCapacity = 0;    // bytes of the command buffer; 0 when there is none
   uint64_t pixelCapacity = 0;      // bytes of the pixel and readback buffers; 0 when there are none
-  uint64_t fenceValue = 0;         // last value signalled
-  bool pixelsInCopySource = false; // the pixel buffer was left in the copy-source state
   void* commandMapping = nullptr;  // persistent CPU mapping of the command buffer
   void* readbackMapping = nullptr; // persistent CPU mapping of the readback buffer
   uint32_t withheldIndices[kListedWithheldCommands] = {};  // commands of the current render kept off the GPU

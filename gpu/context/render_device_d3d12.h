@@ -1,5 +1,5 @@
 // The Direct3D 12 objects of the command renderer, owned by the render
-// context through device_backend.h and used by render_backend_d3d12.cpp.
+// context through render_device.h and used by render_backend_d3d12.cpp.
 #pragma once
 
 #include <d3d12.h>
@@ -7,7 +7,7 @@
 #include <cstdint>
 
 #include "gpu/context/com_ref_d3d12.h"
-#include "gpu/context/device_backend.h"
+#include "gpu/context/render_device.h"
 
 namespace velmoor {
 
@@ -26,6 +26,8 @@ struct RenderDevice {
   HANDLE fenceEvent = nullptr;
   bool commandMapped = false;
   bool readbackMapped = false;
+  uint64_t fenceValue = 0;          // last value signalled; a new device's fence starts at 0
+  bool pixelsInCopySource = false;  // the last frame left pixelBuffer in the copy-source state
   // A submission whose completion was never seen (its Signal or its wait
   // failed): the objects must not be given back before the GPU is past it.
   uint64_t unfinishedValue = 0;      // 0 when every submission was waited for

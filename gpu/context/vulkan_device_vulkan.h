@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "gpu/context/device_backend.h"
+#include "gpu/context/render_device.h"
 
 namespace velmoor {
 

@@ -4,38 +4,11 @@
 #include "gpu/context/compute_objects_d3d12.h"
 #include "gpu/context/fence_wait_d3d12.h"
 #include "gpu/context/render_device_d3d12.h"
-#include "gpu/render/clear_plan.h"
-#include "gpu/render/command_shader.h"
 
 namespace velmoor {
 namespace {
 
 enum RootParameter : UINT { kCommandsView = 0, kPixelsView = 1, kFrameConstants = 2 };
-
-// The clear pass: one dispatch when the surface fits the group limit, else one
-// per slice with the pixel view moved to the slice's first pixel and the slice
-// described to the shader as a surface of `count` x 1, then the full view and
-// constants bound again for the draw pass.
-void RecordClear(ID3D12GraphicsCommandList* list, D3D12_GPU_VIRTUAL_ADDRESS pixels, const FrameParams& frame) {
-  const uint32_t constants[4] = {frame.width, frame.height, frame.commandCount, frame.background};
-  const uint64_t pixelCount = uint64_t{frame.width} * frame.height;
-  const uint32_t slices = DispatchSliceCount(pixelCount, kClearGroupSize);
-  if (slices == 1) {
-    list->SetComputeRootUnorderedAccessView(kPixelsView, pixels);
-    list->SetComputeRoot32BitConstants(kFrameConstants, 4, constants, 0);
-    list->Dispatch(static_cast<UINT>((pixelCount + kClearGroupSize - 1) / kClearGroupSize), 1, 1);
-    return;
-  }
-  for (uint32_t index = 0; index < slices; ++index) {
-    const DispatchSlice slice = DispatchSliceAt(pixelCount, kClearGroupSize, index);
-    const uint32_t sliceConstants[4] = {slice.count, 1, frame.commandCount, frame.background};
-    list->SetComputeRootUnorderedAccessView(kPixelsView, pixels + slice.first * sizeof(uint32_t));
-    list->SetComputeRoot32BitConstants(kFrameConstants, 4, sliceConstants, 0);
-    list->Dispatch(slice.groups, 1, 1);
-  }
-  list->SetComputeRootUnorderedAccessView(kPixelsView, pixels);
-  list->SetComputeRoot32BitConstants(kFrameConstants, 4, constants, 0);
-}
 
 }  // namespace
 
@@ -84,51 +57,66 @@ void ReleasePixelBuffers(RenderDevice& render) noexcept {
   render.readbackMapped = false;
   render.pixelBuffer.Reset();
   render.readbackBuffer.Reset();
+  render.pixelsInCopySource = false;
 }
 
-// Direct3D 12 devices are taken to end no loop early. (The software device
+// Direct3D 12 devices are taken to end no loop early (the software device
 // under Wine does end loops early, and there very large commands other than
-// long lines stay cut short.)
-LoopLimit DeviceLoopLimit(const RenderDevice&) noexcept { return {}; }
+// long lines stay cut short), and a root view reaches the whole pixel
+// buffer: no bands. Every device takes 65,535 groups per dispatch dimension.
+FrameLimits DeviceFrameLimits(const RenderDevice&) noexcept { return {kMaxGroupsPerDispatch, UINT64_MAX, {}}; }
 
-// A root view reaches the whole pixel buffer: no bands.
-uint64_t DeviceViewBytes(const RenderDevice&) noexcept { return UINT64_MAX; }
-
-FrameOutcome RunFrame(RenderDevice& render, const FrameParams& frame, uint64_t& fenceValue) {
+FrameOutcome RunSubmission(RenderDevice& render, const FramePlan& plan, uint32_t index) {
+  const FrameSubmission& submission = plan.submissions[index];
+  const bool last = index + 1 == plan.submissionCount;
   if (FAILED(render.allocator->Reset())) return FrameOutcome::kFailedBeforeSubmit;
   ID3D12GraphicsCommandList* list = render.commandList.Get();
   if (FAILED(list->Reset(render.allocator.Get(), render.clearPipeline.Get()))) return FrameOutcome::kFailedBeforeSubmit;
 
   ID3D12Resource* pixelBuffer = render.pixelBuffer.Get();
-  if (frame.pixelsInCopySource) {
+  if (index == 0 && render.pixelsInCopySource) {
     const D3D12_RESOURCE_BARRIER toShader =
         TransitionBarrier(pixelBuffer, D3D12_RESOURCE_STATE_COPY_SOURCE, D3D12_RESOURCE_STATE_UNORDERED_ACCESS);
     list->ResourceBarrier(1, &toShader);
   }
   list->SetComputeRootSignature(render.rootSignature.Get());
   list->SetComputeRootShaderResourceView(kCommandsView, render.commandBuffer->GetGPUVirtualAddress());
-  RecordClear(list, pixelBuffer->GetGPUVirtualAddress(), frame);
+  // Root arguments stay bound across the change to the draw pipeline (both
+  // share the root signature), so a pass binds only what differs.
+  FramePassKind pipeline = FramePassKind::kClear;  // set by the reset
+  for (const FramePass& pass : plan.PassesOf(submission)) {
+    if (pass.kind == FramePassKind::kDraw && pipeline == FramePassKind::kClear) {
+      // The draw pass sees the cleared surface.
+      const D3D12_RESOURCE_BARRIER clearBeforeDraw = UavBarrier(pixelBuffer);
+      list->ResourceBarrier(1, &clearBeforeDraw);
+      list->SetPipelineState(render.drawPipeline.Get());
+      pipeline = FramePassKind::kDraw;
+    }
+    if (pass.newBinding) {
+      list->SetComputeRootUnorderedAccessView(kPixelsView, pixelBuffer->GetGPUVirtualAddress() + pass.viewFirstByte);
+      list->SetComputeRoot32BitConstants(kFrameConstants, 4, &pass.constants, 0);
+    }
+    list->Dispatch(pass.groupCount, 1, 1);
+  }
 
-  const D3D12_RESOURCE_BARRIER clearBeforeDraw = UavBarrier(pixelBuffer);
-  list->ResourceBarrier(1, &clearBeforeDraw);
-  list->SetPipelineState(render.drawPipeline.Get());
-  list->Dispatch((frame.commandCount + kDrawGroupSize - 1) / kDrawGroupSize, 1, 1);
-
-  const D3D12_RESOURCE_BARRIER toCopy =
-      TransitionBarrier(pixelBuffer, D3D12_RESOURCE_STATE_UNORDERED_ACCESS, D3D12_RESOURCE_STATE_COPY_SOURCE);
-  list->ResourceBarrier(1, &toCopy);
-  list->CopyResource(render.readbackBuffer.Get(), pixelBuffer);
+  if (last) {
+    const D3D12_RESOURCE_BARRIER toCopy =
+        TransitionBarrier(pixelBuffer, D3D12_RESOURCE_STATE_UNORDERED_ACCESS, D3D12_RESOURCE_STATE_COPY_SOURCE);
+    list->ResourceBarrier(1, &toCopy);
+    list->CopyResource(render.readbackBuffer.Get(), pixelBuffer);
+  }
   if (FAILED(list->Close())) return FrameOutcome::kFailedBeforeSubmit;
 
   ID3D12CommandList* const lists[] = {list};
   render.queue->ExecuteCommandLists(1, lists);
-  fenceValue += 1;
-  render.unfinishedValue = fenceValue;
+  render.fenceValue += 1;
+  render.unfinishedValue = render.fenceValue;
   render.unfinishedSignalled = false;
-  if (FAILED(render.queue->Signal(render.fence.Get(), fenceValue))) return FrameOutcome::kFailedAfterSubmit;
+  if (FAILED(render.queue->Signal(render.fence.Get(), render.fenceValue))) return FrameOutcome::kFailedAfterSubmit;
   render.unfinishedSignalled = true;
-  if (!AwaitFence(render.fence.Get(), render.fenceEvent, fenceValue)) return FrameOutcome::kFailedAfterSubmit;
+  if (!AwaitFence(render.fence.Get(), render.fenceEvent, render.fenceValue)) return FrameOutcome::kFailedAfterSubmit;
   render.unfinishedValue = 0;
+  render.pixelsInCopySource = last;
   return FrameOutcome::kDone;
 }
 

@@ -4,7 +4,7 @@
 
 #include "common/pixel_buffer.h"
 #include "common/result.h"
-#include "gpu/render/band_plan.h"
+#include "gpu/render/frame_plan.h"
 #include "gpu/render/render_backend.h"
 
 namespace velmoor {
@@ -24,7 +24,6 @@ bool EnsureBuffers(RenderContext& context, uint64_t commandBytes, uint64_t pixel
     context.pixelCapacity = 0;
     if (!CreatePixelBuffers(device, pixelBytes, &context.readbackMapping)) return false;
     context.pixelCapacity = pixelBytes;
-    context.pixelsInCopySource = false;
   }
   return true;
 }
@@ -43,33 +42,36 @@ uint32_t RenderOnContext(RenderContext& context, const DrawCommand* commands, ui
   if (!EnsureRenderContext(context)) return kGpuFailure;
   if (!EnsureBuffers(context, commandBytes, pixelBytes)) return kGpuFailure;
 
-  const WithholdRule rule{width, height, DeviceLoopLimit(*context.device), PlanBands(width, height, DeviceViewBytes(*context.device))};
-  if (rule.bands.count == 0) return kGpuFailure;  // not even one granule of rows fits a view
+  FramePlan plan;
+  if (!PlanFrame(DeviceFrameLimits(*context.device), width, height, commandCount, MaskColor(background), plan)) return kGpuFailure;
 
-  std::memcpy(context.commandMapping, commands, commandBytes);
+  auto* uploaded = static_cast<DrawCommand*>(context.commandMapping);
+  std::memcpy(uploaded, commands, commandBytes);
   // Commands the GPU would walk far beyond the surface, that a band cannot
   // restate, or that a device ending loops early could cut short, are kept
   // off the GPU and drawn on the CPU afterwards; the GPU sets no order
   // between commands, so that is one of its own results.
-  const WithheldCommands withheld =
-      WithholdCommands(commands, static_cast<DrawCommand*>(context.commandMapping), commandCount, rule, context.withheldIndices);
-  const FrameParams frame{
-      commands, &rule, &withheld, width, height, commandCount, MaskColor(background), context.pixelCapacity, context.pixelsInCopySource};
-  switch (RunFrame(*context.device, frame, context.fenceValue)) {
-    case FrameOutcome::kDone:
-      break;
-    case FrameOutcome::kFailedBeforeSubmit:
-      return kGpuFailure;
-    case FrameOutcome::kFailedAfterSubmit:
-      // The submitted list may still be running: give the whole context back
-      // (the backend waits for idle where it can) so no later render resets
-      // or overwrites objects the GPU still uses.
-      ReleaseRenderContextLocked(context);
-      return kGpuFailure;
+  plan.withheld = WithholdCommands(commands, uploaded, commandCount, plan.rule, context.withheldIndices);
+  for (uint32_t index = 0; index < plan.submissionCount; ++index) {
+    if (index > 0) UploadBandCommands(plan, index, commands, uploaded);
+    FrameOutcome outcome = RunSubmission(*context.device, plan, index);
+    // Once one submission of the frame ran, any failure comes after submitted work.
+    if (index > 0 && outcome == FrameOutcome::kFailedBeforeSubmit) outcome = FrameOutcome::kFailedAfterSubmit;
+    switch (outcome) {
+      case FrameOutcome::kDone:
+        break;
+      case FrameOutcome::kFailedBeforeSubmit:
+        return kGpuFailure;
+      case FrameOutcome::kFailedAfterSubmit:
+        // The submitted list may still be running: give the whole context back
+        // (the backend waits for idle where it can) so no later render resets
+        // or overwrites objects the GPU still uses.
+        ReleaseRenderContextLocked(context);
+        return kGpuFailure;
+    }
   }
   std::memcpy(pixels, context.readbackMapping, pixelBytes);
-  DrawWithheldCommands(withheld, commands, commandCount, rule, pixels);
-  context.pixelsInCopySource = true;
+  DrawWithheldCommands(plan.withheld, commands, commandCount, plan.rule, pixels);
   return kOk;
 }
 

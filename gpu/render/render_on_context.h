@@ -16,7 +16,9 @@ constexpr uint64_t RenderMemoryNeed(uint32_t commandCount, uint32_t width, uint3
 }
 
 // Checks, budget, then under contextLock: bring-up, buffer growth, upload,
-// clear + draw + readback, copy out. Result 0, 1, 3 or 4.
+// the frame plan, its submissions and waits, copy out, the withheld commands
+// drawn on the CPU. Result VELMOOR_OK, VELMOOR_INVALID_ARGUMENT,
+// VELMOOR_OVER_BUDGET or VELMOOR_GPU_FAILURE.
 uint32_t RenderOnContext(RenderContext& context, const DrawCommand* commands, uint32_t commandCount, uint32_t width, uint32_t height,
                          uint32_t background, uint32_t* pixels, uint64_t memoryBudget);
 

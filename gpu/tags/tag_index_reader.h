@@ -21,8 +21,9 @@ inline constexpr unsigned kTagReadThreads = 8;
 // into `masks`, sized to the record count, reading `recordsPerRead` records
 // at a time, on up to `threads` threads for a large file: the source's
 // ReadAt must then be safe to call from several threads at once (the
-// platform file's is). Returns 0, 4 (no memory for the masks) or 5 (not a
-// tag index file, or a read fell short); `masks` is empty unless it returns 0.
+// platform file's is). Returns VELMOOR_OK, VELMOOR_GPU_FAILURE (no memory for
+// the masks) or VELMOOR_FILE_INVALID (not a tag index file, or a read fell
+// short); `masks` is empty unless it returns VELMOOR_OK.
 uint32_t ReadTagMasks(ByteSource& file, WorkingArray<uint64_t>& masks, size_t recordsPerRead = kTagRecordsPerRead, unsigned threads = 1);
 
 // The same for the file at `path`, on up to kTagReadThreads threads, which

@@ -1,105 +1,175 @@
 #include "gpu/tags/tag_scan.h"
 
 #include <algorithm>
-#include <atomic>
 #include <mutex>
 #include <new>
 
 #include "gpu/tags/run_on_threads.h"
 #include "gpu/tags/tag_hit_collector.h"
 #include "gpu/tags/tag_index_format.h"
+#include "gpu/tags/tag_scan_schedule.h"
 
 namespace velmoor {
 namespace {
 
-// The chunks of all files in (file, index) order, numbered from 0; a shared
-// counter hands them out, so each thread meets its chunks in that order too.
-class ChunkList {
+// Files given open: opening is taking the checked count, finishing is nothing.
+class OpenedFiles final : public TagScanFiles {
  public:
-  ChunkList(std::span<const TagScanFile> files, uint64_t chunkRecords) : files_(files), chunkRecords_(chunkRecords) {
-    firstChunk_.reserve(files.size() + 1);
-    uint64_t total = 0;
-    for (const TagScanFile& file : files) {
-      firstChunk_.push_back(total);
-      total += (file.recordCount + chunkRecords - 1) / chunkRecords;
-    }
-    firstChunk_.push_back(total);
+  explicit OpenedFiles(std::span<const TagScanFile> files) : files_(files) {}
+  uint32_t Count() const override { return static_cast<uint32_t>(files_.size()); }
+  uint32_t MaxOpen() const override { return std::max(Count(), 1u); }
+  bool Open(uint32_t file, uint64_t& records) noexcept override {
+    records = files_[file].recordCount;
+    return true;
   }
-  uint64_t Count() const { return firstChunk_.back(); }
-
-  struct Chunk {
-    uint32_t file;
-    uint64_t first, count;
-  };
-  Chunk At(uint64_t chunk) const {
-    const auto file = static_cast<size_t>(std::upper_bound(firstChunk_.begin(), firstChunk_.end(), chunk) - firstChunk_.begin() - 1);
-    const uint64_t first = (chunk - firstChunk_[file]) * chunkRecords_;
-    return {static_cast<uint32_t>(file), first, std::min(chunkRecords_, files_[file].recordCount - first)};
-  }
+  ByteSource& Source(uint32_t file) noexcept override { return *files_[file].source; }
+  bool Finish(uint32_t) noexcept override { return true; }
 
  private:
   std::span<const TagScanFile> files_;
-  uint64_t chunkRecords_;
-  std::vector<uint64_t> firstChunk_;
 };
+
+// One thread's part: its buffer, its best k, the tasks it takes in turn.
+class ScanWorker {
+ public:
+  ScanWorker(TagScanFiles& files, TagScanSchedule& schedule, uint64_t query, uint32_t k, TagScoreKernel kernel, uint64_t chunkRecords)
+      : files_(files), schedule_(schedule), query_(query), k_(k), kernel_(kernel), best_(k) {
+    if (k > 0) {
+      bytes_.resize(static_cast<size_t>(chunkRecords * kTagIndexRecordSize));
+      scores_.resize(static_cast<size_t>(chunkRecords));
+    }
+  }
+
+  // Does `task` and the ones it is given after it. Throws std::bad_alloc.
+  void Run(TagScanTask task) {
+    for (; task.step != TagScanStep::kNothing; task = schedule_.Next(cursor_, report_)) report_ = Do(task);
+  }
+  // Each thread's first task comes from the shared queue.
+  void Run() { Run(schedule_.Next(cursor_, {})); }
+  // The task after `done`.
+  TagScanTask After(const TagScanReport& done) { return schedule_.Next(cursor_, done); }
+  TagScanTask First() { return schedule_.Next(cursor_, {}); }
+
+  TagScanReport Do(const TagScanTask& task) {
+    TagScanReport report{task.step, task.file, true, 0};
+    switch (task.step) {
+      case TagScanStep::kOpen:
+        report.ok = files_.Open(task.file, report.records);
+        break;
+      case TagScanStep::kScan:
+        report.ok = k_ == 0 || Scan(task.file, task.chunk);
+        break;
+      case TagScanStep::kFinish:
+        report.ok = files_.Finish(task.file);
+        break;
+      case TagScanStep::kNothing:
+        break;
+    }
+    return report;
+  }
+
+  void MoveTo(std::vector<TagHit>& out) { best_.MoveTo(out); }
+
+ private:
+  bool Scan(uint32_t file, uint64_t chunk) {
+    const uint64_t first = chunk * scores_.size();
+    const auto count = static_cast<size_t>(std::min<uint64_t>(scores_.size(), schedule_.RecordCount(file) - first));
+    const std::span<std::byte> into(bytes_.data(), count * kTagIndexRecordSize);
+    if (!files_.Source(file).ReadAt(kTagIndexHeaderSize + first * kTagIndexRecordSize, into)) return false;
+    kernel_(bytes_.data(), count, query_, scores_.data());
+    uint32_t floor = best_.Floor();
+    for (size_t i = 0; i < count; ++i) {
+      if (scores_[i] <= floor) continue;
+      TagHit hit{scores_[i], file, static_cast<uint32_t>(first + i), {}};
+      const std::byte* id = bytes_.data() + i * kTagIndexRecordSize;
+      std::copy(id, id + kTagRecordIdSize, hit.id.begin());
+      best_.Offer(hit);
+      floor = best_.Floor();
+    }
+    return true;
+  }
+
+  TagScanFiles& files_;
+  TagScanSchedule& schedule_;
+  uint64_t query_;
+  uint32_t k_;
+  TagScoreKernel kernel_;
+  TagHitCollector best_;
+  std::vector<std::byte> bytes_;
+  std::vector<uint8_t> scores_;
+  TagScanReport report_;
+  TagScanCursor cursor_;
+};
+
+TagScanOutcome OutcomeOf(TagScanStep failed) {
+  switch (failed) {
+    case TagScanStep::kOpen:
+      return TagScanOutcome::kOpenFailed;
+    case TagScanStep::kScan:
+      return TagScanOutcome::kReadFailed;
+    case TagScanStep::kFinish:
+      return TagScanOutcome::kChanged;
+    case TagScanStep::kNothing:
+      break;
+  }
+  return TagScanOutcome::kDone;
+}
 
 }  // namespace
 
-TagScanResult ScanTagFiles(std::span<const TagScanFile> files, uint64_t query, uint32_t k, unsigned threads, TagScoreKernel kernel,
+TagScanResult ScanTagFiles(TagScanFiles& files, uint64_t query, uint32_t k, unsigned threads, TagScoreKernel kernel,
                            uint64_t chunkRecords) {
   TagScanResult result;
-  if (k == 0 || files.empty()) return result;
+  if (files.Count() == 0) return result;
   if (kernel == nullptr) kernel = ChooseTagScoreKernel();
+  threads = std::max(threads, 1u);
   try {
-    const ChunkList chunks(files, chunkRecords);
-    threads = static_cast<unsigned>(std::clamp<uint64_t>(chunks.Count(), 1, std::max(threads, 1u)));
-    std::atomic<uint64_t> nextChunk{0};
-    std::atomic<bool> stop{false};
+    TagScanSchedule schedule(files.Count(), chunkRecords, files.MaxOpen(), static_cast<uint32_t>(std::min(threads, files.Count())));
     std::mutex merge;
-    bool noMemory = false, readFailed = false;
-    uint32_t failedFile = UINT32_MAX;
+    bool noMemory = false;
+    // The first file is opened before any thread is started, so that no more
+    // start than there are chunks.
+    ScanWorker first(files, schedule, query, k, kernel, chunkRecords);
+    const TagScanTask firstTask = first.After(first.Do(first.First()));
+    threads = static_cast<unsigned>(std::min<uint64_t>(threads, schedule.KnownChunks()));
+    bool firstTaken = false;
 
     RunOnThreads(threads, [&] {
       try {
-        TagHitCollector best(k);
-        std::vector<std::byte> bytes(static_cast<size_t>(chunkRecords * kTagIndexRecordSize));
-        std::vector<uint8_t> scores(static_cast<size_t>(chunkRecords));
-        for (uint64_t c; !stop.load(std::memory_order_relaxed) && (c = nextChunk.fetch_add(1)) < chunks.Count();) {
-          const ChunkList::Chunk chunk = chunks.At(c);
-          const std::span<std::byte> into(bytes.data(), static_cast<size_t>(chunk.count * kTagIndexRecordSize));
-          if (!files[chunk.file].source->ReadAt(kTagIndexHeaderSize + chunk.first * kTagIndexRecordSize, into)) {
-            const std::lock_guard lock(merge);
-            readFailed = true;
-            failedFile = std::min(failedFile, chunk.file);
-            stop = true;
-            break;
-          }
-          kernel(bytes.data(), static_cast<size_t>(chunk.count), query, scores.data());
-          uint32_t floor = best.Floor();
-          for (size_t i = 0; i < chunk.count; ++i) {
-            if (scores[i] <= floor) continue;
-            TagHit hit{scores[i], chunk.file, static_cast<uint32_t>(chunk.first + i), {}};
-            const std::byte* id = bytes.data() + i * kTagIndexRecordSize;
-            std::copy(id, id + kTagRecordIdSize, hit.id.begin());
-            best.Offer(hit);
-            floor = best.Floor();
-          }
+        std::unique_lock lock(merge);
+        const bool mine = !firstTaken;
+        firstTaken = true;
+        lock.unlock();
+        if (mine) {
+          first.Run(firstTask);
+          lock.lock();
+          first.MoveTo(result.hits);
+          return;
         }
-        const std::lock_guard lock(merge);
-        best.MoveTo(result.hits);
+        ScanWorker worker(files, schedule, query, k, kernel, chunkRecords);
+        worker.Run();
+        lock.lock();
+        worker.MoveTo(result.hits);
       } catch (const std::bad_alloc&) {
+        schedule.Stop();
         const std::lock_guard lock(merge);
         noMemory = true;
-        stop = true;
       }
     });
-    if (readFailed) return {TagScanOutcome::kReadFailed, failedFile, {}};
+    if (schedule.FailedStep() != TagScanStep::kNothing) return {OutcomeOf(schedule.FailedStep()), schedule.FailedFile(), {}};
     if (noMemory) return {TagScanOutcome::kNoMemory, 0, {}};
     KeepBestTagHits(result.hits, k);
   } catch (const std::bad_alloc&) {
     return {TagScanOutcome::kNoMemory, 0, {}};
   }
   return result;
+}
+
+TagScanResult ScanTagFiles(std::span<const TagScanFile> files, uint64_t query, uint32_t k, unsigned threads, TagScoreKernel kernel,
+                           uint64_t chunkRecords) {
+  if (k == 0 || files.empty()) return {};
+  OpenedFiles opened(files);
+  return ScanTagFiles(opened, query, k, threads, kernel, chunkRecords);
 }
 
 }  // namespace velmoor

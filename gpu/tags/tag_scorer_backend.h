@@ -9,8 +9,8 @@
 namespace velmoor {
 
 // Writes popcount(mask & query) for each of `count` (>= 1) masks to scores,
-// only on success. Returns 0, 2 (no adapter qualifies) or 4 (a GPU or
-// compiler step failed).
+// only on success. Returns VELMOOR_OK, VELMOOR_NO_ADAPTER or
+// VELMOOR_GPU_FAILURE (a GPU or compiler step failed).
 uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, uint32_t* scores);
 
 }  // namespace velmoor

@@ -7,7 +7,7 @@
 #include "gpu/context/adapter_d3d12.h"
 #include "gpu/context/compute_objects_d3d12.h"
 #include "gpu/context/fence_wait_d3d12.h"
-#include "gpu/render/clear_plan.h"
+#include "gpu/render/frame_plan.h"
 #include "gpu/tags/copy_on_threads.h"
 #include "gpu/tags/tag_shader.h"
 
@@ -23,7 +23,7 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   const uint64_t scoreBytes = uint64_t{count} * sizeof(uint32_t);
   // One dispatch reaches 65,535 groups; more masks are scored slice by slice,
   // each slice with its own mask view, count and scores descriptor.
-  const uint32_t slices = DispatchSliceCount(count, kTagGroupSize);
+  const DispatchSlices slices = PlanDispatchSlices(count, kTagGroupSize);
 
   ComRef<IDXGIAdapter1> adapter;
   if (SelectAdapter(adapter, nullptr) != kOk) return kNoAdapter;
@@ -74,16 +74,16 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
 
   D3D12_DESCRIPTOR_HEAP_DESC heapDescription = {};
   heapDescription.Type = D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV;
-  heapDescription.NumDescriptors = slices;
+  heapDescription.NumDescriptors = slices.count;
   heapDescription.Flags = D3D12_DESCRIPTOR_HEAP_FLAG_SHADER_VISIBLE;
   heapDescription.NodeMask = 0;
   ComRef<ID3D12DescriptorHeap> heap;
   if (FAILED(device->CreateDescriptorHeap(&heapDescription, IID_PPV_ARGS(heap.Put())))) return kGpuFailure;
   const D3D12_CPU_DESCRIPTOR_HANDLE firstCpuDescriptor = heap->GetCPUDescriptorHandleForHeapStart();
   const UINT descriptorStride =
-      slices > 1 ? device->GetDescriptorHandleIncrementSize(D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV) : 0;
-  for (uint32_t index = 0; index < slices; ++index) {
-    const DispatchSlice slice = DispatchSliceAt(count, kTagGroupSize, index);
+      slices.count > 1 ? device->GetDescriptorHandleIncrementSize(D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV) : 0;
+  for (uint32_t index = 0; index < slices.count; ++index) {
+    const DispatchSlice slice = slices.At(index);
     D3D12_UNORDERED_ACCESS_VIEW_DESC view = {};
     view.Format = DXGI_FORMAT_UNKNOWN;
     view.ViewDimension = D3D12_UAV_DIMENSION_BUFFER;
@@ -108,8 +108,8 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   const D3D12_GPU_DESCRIPTOR_HANDLE firstGpuDescriptor = heap->GetGPUDescriptorHandleForHeapStart();
   const auto queryLow = static_cast<uint32_t>(query);
   const auto queryHigh = static_cast<uint32_t>(query >> 32);
-  for (uint32_t index = 0; index < slices; ++index) {
-    const DispatchSlice slice = DispatchSliceAt(count, kTagGroupSize, index);
+  for (uint32_t index = 0; index < slices.count; ++index) {
+    const DispatchSlice slice = slices.At(index);
     const uint32_t constants[4] = {queryLow, queryHigh, slice.count, 0};
     D3D12_GPU_DESCRIPTOR_HANDLE table = firstGpuDescriptor;
     table.ptr += uint64_t{descriptorStride} * index;

@@ -16,7 +16,7 @@
 #include "common/result.h"
 #include "gpu/context/hlsl_compiler_vulkan.h"
 #include "gpu/context/vulkan_device_vulkan.h"
-#include "gpu/render/clear_plan.h"
+#include "gpu/render/frame_plan.h"
 #include "gpu/tags/copy_on_threads.h"
 #include "gpu/tags/tag_shader.h"
 #include "gpu/tags/working_memory.h"
@@ -102,7 +102,7 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
 
   const uint64_t maskBytes = uint64_t{count} * 8;
   const uint64_t scoreBytes = uint64_t{count} * 4;
-  const uint32_t slices = DispatchSliceCount(count, kTagGroupSize);
+  const DispatchSlices slices = PlanDispatchSlices(count, kTagGroupSize);
   const uint64_t constantStride = AlignUp(sizeof(QueryConstants), adapter.limits.minUniformBufferOffsetAlignment);
   // Where device memory is also host-visible the shader's scores are read
   // where it wrote them; elsewhere they reach the CPU through a readback copy.
@@ -113,7 +113,7 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
                           sharedScores ? MemoryUse::kSharedResult : MemoryUse::kDeviceLocal, o.scores) ||
       (!sharedScores &&
        !CreateVulkanBuffer(o.device, adapter.memory, scoreBytes, VK_BUFFER_USAGE_TRANSFER_DST_BIT, MemoryUse::kReadback, o.readback)) ||
-      !CreateVulkanBuffer(o.device, adapter.memory, constantStride * slices, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT, MemoryUse::kUpload,
+      !CreateVulkanBuffer(o.device, adapter.memory, constantStride * slices.count, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT, MemoryUse::kUpload,
                           o.constants))
     return kGpuFailure;
   // The driver's fresh memory is faulted in on first write (the masks by the
@@ -122,24 +122,24 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   AdviseLargePages(o.masks.mapping, maskBytes);
   AdviseLargePages(o.scores.mapping != nullptr ? o.scores.mapping : o.readback.mapping, scoreBytes);
   CopyOnThreads(o.masks.mapping, masks, maskBytes);
-  for (uint32_t slice = 0; slice < slices; ++slice) {
+  for (uint32_t slice = 0; slice < slices.count; ++slice) {
     const QueryConstants constants{static_cast<uint32_t>(query), static_cast<uint32_t>(query >> 32),
-                                   DispatchSliceAt(count, kTagGroupSize, slice).count, 0};
+                                   slices.At(slice).count, 0};
     std::memcpy(static_cast<unsigned char*>(o.constants.mapping) + constantStride * slice, &constants, sizeof constants);
   }
   if (!FlushHostWrites(o.device, o.masks) || !FlushHostWrites(o.device, o.constants)) return kGpuFailure;
 
-  o.bindingPool = CreateShaderBindingPool(o.device, slices);
+  o.bindingPool = CreateShaderBindingPool(o.device, slices.count);
   if (o.bindingPool == VK_NULL_HANDLE) return kGpuFailure;
-  std::vector<VkDescriptorSetLayout> layouts(slices, o.bindingLayout);
-  std::vector<VkDescriptorSet> sets(slices);
+  std::vector<VkDescriptorSetLayout> layouts(slices.count, o.bindingLayout);
+  std::vector<VkDescriptorSet> sets(slices.count);
   auto allocation = VulkanInfo<VkDescriptorSetAllocateInfo>(VK_STRUCTURE_TYPE_DESCRIPTOR_SET_ALLOCATE_INFO);
   allocation.descriptorPool = o.bindingPool;
-  allocation.descriptorSetCount = slices;
+  allocation.descriptorSetCount = slices.count;
   allocation.pSetLayouts = layouts.data();
   if (vkAllocateDescriptorSets(o.device, &allocation, sets.data()) != VK_SUCCESS) return kGpuFailure;
-  for (uint32_t slice = 0; slice < slices; ++slice) {
-    const DispatchSlice part = DispatchSliceAt(count, kTagGroupSize, slice);
+  for (uint32_t slice = 0; slice < slices.count; ++slice) {
+    const DispatchSlice part = slices.At(slice);
     WriteBufferBinding(o.device, sets[slice], 0, o.masks.buffer, part.first * 8, uint64_t{part.count} * 8);
     WriteBufferBinding(o.device, sets[slice], 1, o.scores.buffer, part.first * 4, uint64_t{part.count} * 4);
     WriteBufferBinding(o.device, sets[slice], 2, o.constants.buffer, constantStride * slice, sizeof(QueryConstants));
@@ -151,9 +151,9 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   begin.flags = VK_COMMAND_BUFFER_USAGE_ONE_TIME_SUBMIT_BIT;
   if (vkBeginCommandBuffer(o.commandList, &begin) != VK_SUCCESS) return kGpuFailure;
   vkCmdBindPipeline(o.commandList, VK_PIPELINE_BIND_POINT_COMPUTE, o.pipeline);
-  for (uint32_t slice = 0; slice < slices; ++slice) {
+  for (uint32_t slice = 0; slice < slices.count; ++slice) {
     vkCmdBindDescriptorSets(o.commandList, VK_PIPELINE_BIND_POINT_COMPUTE, o.pipelineLayout, 0, 1, &sets[slice], 0, nullptr);
-    vkCmdDispatch(o.commandList, DispatchSliceAt(count, kTagGroupSize, slice).groups, 1, 1);
+    vkCmdDispatch(o.commandList, slices.At(slice).groups, 1, 1);
   }
   if (sharedScores) {
     RecordBufferBarrier(o.commandList, o.scores.buffer, VK_ACCESS_SHADER_WRITE_BIT, VK_ACCESS_HOST_READ_BIT,

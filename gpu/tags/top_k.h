@@ -20,9 +20,10 @@ inline constexpr uint32_t kMaxTagScore = 64;
 // entries however large k is. Many scores are split into parts, counted and
 // placed on up to `threads` threads; the list is the same.
 //
-// Returns 0; 1 when there are more than 2^32 - 1 scores (indices would not
-// fit); 4 when a score exceeds 64 (no scorer produces one) or `best` cannot be
-// allocated. `best` is empty unless it returns 0.
+// Returns VELMOOR_OK; VELMOOR_INVALID_ARGUMENT when there are more than
+// 2^32 - 1 scores (indices would not fit); VELMOOR_GPU_FAILURE when a score
+// exceeds 64 (no scorer produces one) or `best` cannot be allocated. `best` is
+// empty unless it returns VELMOOR_OK.
 uint32_t SelectTopTags(std::span<const uint32_t> scores, uint32_t k, WorkingArray<uint32_t>& best, unsigned threads = 1);
 
 }  // namespace velmoor

@@ -27,6 +27,8 @@ def stand_ins(monkeypatch):
     recorders["VelmoorRaster_CreateWindow"].result = 0x1234
     monkeypatch.setattr(_lib.RASTER, "_functions", SimpleNamespace(**recorders))
     window = importlib.reload(importlib.import_module("velmoor._window"))
+    # Device-context sources, as on Windows, unless a test says otherwise.
+    monkeypatch.setattr(window, "SOURCE_IS_DEVICE_CONTEXT", True)
     device_context = importlib.reload(importlib.import_module("velmoor._device_context"))
     yield SimpleNamespace(window=window, dc=device_context, **recorders)
     monkeypatch.undo()
@@ -57,6 +59,14 @@ def test_present_hands_over_images_of_exactly_width_by_height(stand_ins):
     with pytest.raises(TypeError):
         stand_ins.window.present(0x10, 0x20, 320, 240, clear=canvas.astype(np.int32))
     assert len(present.calls) == 2
+
+
+def test_an_int_source_is_refused_where_the_library_reads_the_image(stand_ins, monkeypatch):
+    monkeypatch.setattr(stand_ins.window, "SOURCE_IS_DEVICE_CONTEXT", False)
+    with pytest.raises(TypeError):
+        stand_ins.window.present(0x10, 0x20, 320, 240)
+    stand_ins.window.present(0x10, np.zeros((240, 320), np.uint32), 320, 240)
+    assert len(stand_ins.VelmoorRaster_Present.calls) == 1
 
 
 def test_present_raises_for_a_refused_present(stand_ins):

@@ -6,6 +6,7 @@ ints. Re-exported by :mod:`velmoor.raster` when the loaded library has them.
 
 from __future__ import annotations
 
+import sys
 from typing import Optional, Union
 
 import numpy as np
@@ -33,6 +34,11 @@ __all__ = [
 ]
 
 _native = _lib.RASTER.functions()
+
+# On Windows a present's source is a device context; elsewhere the library
+# reads the image itself, so the source must be an array the binding can
+# measure: a bare int there would be an address nobody checked.
+SOURCE_IS_DEVICE_CONTEXT = sys.platform == "win32"
 
 
 def create_window(width: int, height: int, title: Optional[str] = None) -> int:
@@ -150,9 +156,9 @@ def present(
         Where the image goes: the window's device context on Windows, the
         window handle where the library presents without one.
     source : int or numpy.ndarray
-        Where the image comes from: a device context holding it (an int), or,
-        where the library takes the image itself, a (height, width)
-        ``uint32`` array.
+        Where the image comes from: on Windows a device context holding it
+        (an int) or a (height, width) ``uint32`` array; elsewhere, where the
+        library reads the image itself, only such an array.
     width, height : int
         The image size.
     background : int
@@ -165,12 +171,16 @@ def present(
     ------
     InvalidArgument
         A null handle, a size out of range, or a failed copy.
+    TypeError
+        An int ``source`` where the library reads the image itself.
     """
     width, height = i32(width, "width"), i32(height, "height")
     if isinstance(source, np.ndarray):
         source_address = sized_image(source, "source", width, height, written=False)
-    else:
+    elif SOURCE_IS_DEVICE_CONTEXT:
         source_address = u64(source, "source")
+    else:
+        raise TypeError("source must be a (height, width) uint32 array here: the library reads the image itself")
     clear_address = None if clear is None else sized_image(clear, "clear", width, height, written=True)
     result = _native.VelmoorRaster_Present(
         u64(target, "target"),

@@ -9,8 +9,8 @@
 namespace velmoor {
 
 // Unpaired surrogates become U+FFFD. May throw std::bad_alloc.
-std::string Utf16ToUtf8(const VelmoorChar16* text);
+std::string TitleAsUtf8(const VelmoorChar16* text);
 // Characters above U+00FF become '?'. May throw std::bad_alloc.
-std::string Utf16ToLatin1(const VelmoorChar16* text);
+std::string TitleAsLatin1(const VelmoorChar16* text);
 
 }  // namespace velmoor

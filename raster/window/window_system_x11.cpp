@@ -182,8 +182,8 @@ void SetTitle(const VelmoorChar16* title) {
   std::string utf8 = kDefaultWindowTitle;
   std::string latin1 = kDefaultWindowTitle;
   if (title != nullptr) {
-    utf8 = Utf16ToUtf8(title);
-    latin1 = Utf16ToLatin1(title);
+    utf8 = TitleAsUtf8(title);
+    latin1 = TitleAsLatin1(title);
   }
   x.XStoreName(c.display, c.window, latin1.c_str());
   const Atom netWmName = x.XInternAtom(c.display, "_NET_WM_NAME", False);

@@ -95,13 +95,13 @@ TEST(NearestScale, WholeFactorPathsMatchTheColumnMap) {
 const VelmoorChar16* Text(const char16_t* text) { return reinterpret_cast<const VelmoorChar16*>(text); }
 
 TEST(TitleText, ConvertsUtf16ForTheWindowSystem) {
-  EXPECT_EQ(Utf16ToUtf8(Text(u"Velmoor App")), "Velmoor App");
-  EXPECT_EQ(Utf16ToUtf8(Text(u"\u00e9\u2603\U0001F600")), "\xC3\xA9\xE2\x98\x83\xF0\x9F\x98\x80");
+  EXPECT_EQ(TitleAsUtf8(Text(u"Velmoor App")), "Velmoor App");
+  EXPECT_EQ(TitleAsUtf8(Text(u"\u00e9\u2603\U0001F600")), "\xC3\xA9\xE2\x98\x83\xF0\x9F\x98\x80");
   const char16_t unpaired[] = {u'a', 0xD800, u'b', 0xDC00, 0xD83D, 0};
-  EXPECT_EQ(Utf16ToUtf8(Text(unpaired)),
+  EXPECT_EQ(TitleAsUtf8(Text(unpaired)),
             "a\xEF\xBF\xBD"
             "b\xEF\xBF\xBD\xEF\xBF\xBD");
-  EXPECT_EQ(Utf16ToLatin1(Text(u"Caf\u00e9 \u2603")), "Caf\xe9 ?");
+  EXPECT_EQ(TitleAsLatin1(Text(u"Caf\u00e9 \u2603")), "Caf\xe9 ?");
 }
 
 }  // namespace

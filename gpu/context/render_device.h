@@ -1,7 +1,7 @@
 // What the GPU backends (Direct3D 12 on Windows, Vulkan elsewhere) provide to
 // the portable render context: the adapter rule and the long-lived device
 // objects of the command renderer. Portable code decides; backends only make
-// platform calls. One implementation per backend: device_backend_<backend>.cpp.
+// platform calls. One implementation per backend: render_device_<backend>.cpp.
 #pragma once
 
 #include <cstdint>
@@ -15,8 +15,8 @@ struct AdapterDescription {
   char16_t description[kAdapterDescriptionLength] = {};  // terminated
 };
 
-// Applies the adapter rule. Returns 0 and fills `out` with the adapter the
-// next bring-up would use, or 2 (no adapter qualifies). Takes no lock.
+// Applies the adapter rule. Returns VELMOOR_OK and fills `out` with the
+// adapter the next bring-up would use, or VELMOOR_NO_ADAPTER. Takes no lock.
 uint32_t DescribeSelectedAdapter(AdapterDescription& out);
 
 // The backend's device, queue, command recording objects, fence, pipelines

@@ -3,7 +3,7 @@
 // allocation, fence, the two compiled entry points, the binding layout in
 // place of the root signature, both pipelines, the command buffer; then what
 // Vulkan needs besides: the frame constants buffer and the descriptor sets.
-#include "gpu/context/device_backend.h"
+#include "gpu/context/render_device.h"
 
 #include <memory>
 #include <vector>
@@ -64,7 +64,7 @@ bool CreatePipelines(RenderDevice& d) {
 bool CreateBindings(RenderDevice& d) {
   d.maxViewBytes = d.adapter.limits.maxStorageBufferRange / 4 * 4;
   d.constantStride = AlignUp(sizeof(FrameConstants), d.adapter.limits.minUniformBufferOffsetAlignment);
-  const uint32_t regions = kMaxClearSlices + kMaxDrawBands;
+  constexpr uint32_t regions = kMaxFramePasses;
   if (!CreateVulkanBuffer(d.device, d.adapter.memory, d.constantStride * regions, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT, MemoryUse::kUpload,
                           d.frameConstants))
     return false;
@@ -80,7 +80,7 @@ bool CreateBindings(RenderDevice& d) {
   allocation.pSetLayouts = layouts;
   if (vkAllocateDescriptorSets(d.device, &allocation, sets) != VK_SUCCESS) return false;
   for (uint32_t i = 0; i < regions; ++i) {
-    (i < kMaxClearSlices ? d.clearSets[i] : d.bandSets[i - kMaxClearSlices]) = sets[i];
+    d.passSets[i] = sets[i];
     WriteBufferBinding(d.device, sets[i], 2, d.frameConstants.buffer, ConstantRegionOffset(d, i), sizeof(FrameConstants));
   }
   return true;

@@ -1,0 +1,10 @@
+#include "tools/velmoor-tags/open_file_limit.h"
+
+namespace velmoor::tools {
+
+// Files are read through handles and views, which have no small per-process
+// limit; this only keeps a query over a great many files from holding them
+// all at once.
+uint32_t OpenFileAllowance() { return 4096; }
+
+}  // namespace velmoor::tools
