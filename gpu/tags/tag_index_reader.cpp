@@ -1,8 +1,11 @@
 #include "gpu/tags/tag_index_reader.h"
 
 #include <algorithm>
+#include <atomic>
+#include <thread>
 
 #include "common/result.h"
+#include "gpu/tags/run_on_threads.h"
 #include "gpu/tags/tag_index_format.h"
 
 namespace velmoor {
@@ -11,15 +14,18 @@ namespace {
 // Below this many records the reads go through a small buffer of their own.
 constexpr size_t kBufferedRecords = 64;
 
+// Each thread of a parallel read takes at least this many records (6 MB of
+// file): below that, starting a thread costs more than it saves.
+constexpr size_t kRecordsPerThread = size_t{1} << 18;
+
 // Each read lands in the part of the masks array not yet filled, whose 8
 // bytes per record leave room for a third as many 24-byte records; taking
 // the mask out of each moves it forward only, over bytes already used.
-bool ReadMasksInPlace(ByteSource& file, WorkingArray<uint64_t>& masks, size_t recordsPerRead) {
-  uint64_t* const out = masks.data();
-  const size_t count = masks.size();
+// Reads records [first, first + count) into out[0, count).
+bool ReadMasksInPlace(ByteSource& file, uint64_t* out, size_t first, size_t count, size_t recordsPerRead) {
   std::byte buffer[kBufferedRecords * kTagIndexRecordSize];
   const size_t perRead = std::max<size_t>(recordsPerRead, 1);
-  uint64_t offset = kTagIndexHeaderSize;
+  uint64_t offset = kTagIndexHeaderSize + uint64_t{first} * kTagIndexRecordSize;
   for (size_t done = 0; done < count;) {
     const size_t left = count - done;
     size_t records = std::min(left / 3, perRead);
@@ -36,16 +42,28 @@ bool ReadMasksInPlace(ByteSource& file, WorkingArray<uint64_t>& masks, size_t re
   return true;
 }
 
+// One thread copies from the page cache at well below memory bandwidth, so
+// a large file is read in as many parts as threads, each part in place in
+// its own stretch of the masks array.
+bool ReadMasks(ByteSource& file, WorkingArray<uint64_t>& masks, size_t recordsPerRead, unsigned threads) {
+  const size_t count = masks.size();
+  std::atomic<bool> failed{false};
+  RunInParts(count, PartCount(count, kRecordsPerThread, threads), [&](size_t, size_t first, size_t end) {
+    if (!failed.load() && !ReadMasksInPlace(file, masks.data() + first, first, end - first, recordsPerRead)) failed = true;
+  });
+  return !failed.load();
+}
+
 }  // namespace
 
-uint32_t ReadTagMasks(ByteSource& file, WorkingArray<uint64_t>& masks, size_t recordsPerRead) {
+uint32_t ReadTagMasks(ByteSource& file, WorkingArray<uint64_t>& masks, size_t recordsPerRead, unsigned threads) {
   masks.Allocate(0, false);
   std::byte header[kTagIndexHeaderSize];
   uint64_t count = 0;
   if (file.Size() < kTagIndexHeaderSize || !file.ReadAt(0, header)) return kFileInvalid;
   if (CheckTagIndexHeader(header, file.Size(), count) != TagIndexFault::kNone) return kFileInvalid;
   if (!masks.Allocate(static_cast<size_t>(count), false)) return kGpuFailure;
-  if (!ReadMasksInPlace(file, masks, recordsPerRead)) {
+  if (!ReadMasks(file, masks, recordsPerRead, threads)) {
     masks.Allocate(0, false);
     return kFileInvalid;
   }
@@ -56,7 +74,7 @@ uint32_t ReadTagMasks(const VelmoorChar16* path, WorkingArray<uint64_t>& masks) 
   masks.Allocate(0, false);
   ReadOnlyFile file;
   if (file.Open(path) != OpenOutcome::kOpened) return kFileInvalid;
-  const uint32_t result = ReadTagMasks(file, masks);
+  const uint32_t result = ReadTagMasks(file, masks, kTagRecordsPerRead, std::min(std::thread::hardware_concurrency(), kTagReadThreads));
   if (result == kOk && !file.Unchanged()) {
     masks.Allocate(0, false);
     return kFileInvalid;

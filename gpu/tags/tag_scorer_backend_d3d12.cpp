@@ -3,13 +3,12 @@
 // reverse order of creation, the adapter last.
 #include "gpu/tags/tag_scorer_backend.h"
 
-#include <cstring>
-
 #include "common/result.h"
 #include "gpu/context/adapter_d3d12.h"
 #include "gpu/context/compute_objects_d3d12.h"
 #include "gpu/context/fence_wait_d3d12.h"
 #include "gpu/render/frame_plan.h"
+#include "gpu/tags/copy_on_threads.h"
 #include "gpu/tags/tag_shader.h"
 
 namespace velmoor {
@@ -70,7 +69,7 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   void* uploadMapping = nullptr;
   const D3D12_RANGE nothingRead = {0, 0};
   if (FAILED(upload->Map(0, &nothingRead, &uploadMapping)) || uploadMapping == nullptr) return kGpuFailure;
-  std::memcpy(uploadMapping, masks, static_cast<size_t>(maskBytes));
+  CopyOnThreads(uploadMapping, masks, static_cast<size_t>(maskBytes));
   upload->Unmap(0, nullptr);
 
   D3D12_DESCRIPTOR_HEAP_DESC heapDescription = {};
@@ -149,7 +148,7 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   void* readbackMapping = nullptr;
   const D3D12_RANGE scoresRead = {0, static_cast<SIZE_T>(scoreBytes)};
   if (FAILED(readback->Map(0, &scoresRead, &readbackMapping)) || readbackMapping == nullptr) return kGpuFailure;
-  std::memcpy(scores, readbackMapping, static_cast<size_t>(scoreBytes));
+  CopyOnThreads(scores, readbackMapping, static_cast<size_t>(scoreBytes));
   readback->Unmap(0, nullptr);
   return kOk;
 }

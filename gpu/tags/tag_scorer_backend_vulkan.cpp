@@ -17,7 +17,9 @@
 #include "gpu/context/hlsl_compiler_vulkan.h"
 #include "gpu/context/vulkan_device_vulkan.h"
 #include "gpu/render/frame_plan.h"
+#include "gpu/tags/copy_on_threads.h"
 #include "gpu/tags/tag_shader.h"
+#include "gpu/tags/working_memory.h"
 
 namespace velmoor {
 namespace {
@@ -114,7 +116,12 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
       !CreateVulkanBuffer(o.device, adapter.memory, constantStride * slices.count, VK_BUFFER_USAGE_UNIFORM_BUFFER_BIT, MemoryUse::kUpload,
                           o.constants))
     return kGpuFailure;
-  std::memcpy(o.masks.mapping, masks, maskBytes);
+  // The driver's fresh memory is faulted in on first write (the masks by the
+  // copy below, the scores by the GPU); in large pages that is a few
+  // hundred faults instead of tens of thousands.
+  AdviseLargePages(o.masks.mapping, maskBytes);
+  AdviseLargePages(o.scores.mapping != nullptr ? o.scores.mapping : o.readback.mapping, scoreBytes);
+  CopyOnThreads(o.masks.mapping, masks, maskBytes);
   for (uint32_t slice = 0; slice < slices.count; ++slice) {
     const QueryConstants constants{static_cast<uint32_t>(query), static_cast<uint32_t>(query >> 32),
                                    slices.At(slice).count, 0};
@@ -171,7 +178,7 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   if (vkWaitForFences(o.device, 1, &o.fence, VK_TRUE, UINT64_MAX) != VK_SUCCESS) return kGpuFailure;
   const VulkanBuffer& result = sharedScores ? o.scores : o.readback;
   if (!InvalidateForHostReads(o.device, result)) return kGpuFailure;
-  std::memcpy(scores, result.mapping, scoreBytes);
+  CopyOnThreads(scores, result.mapping, scoreBytes);
   return kOk;
 }
 

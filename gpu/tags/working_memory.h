@@ -16,4 +16,10 @@ void* AllocateZeroedPages(size_t bytes) noexcept;
 // Returns memory from AllocateZeroedPages, with the size it was asked for.
 void FreeZeroedPages(void* memory, size_t bytes) noexcept;
 
+// Asks that the whole pages inside [memory, memory + bytes), memory this
+// library did not allocate (a driver's mapping), be backed by large pages
+// when first touched. Only a hint: where the system refuses it, or has no
+// such request, nothing changes.
+void AdviseLargePages(void* memory, size_t bytes) noexcept;
+
 }  // namespace velmoor

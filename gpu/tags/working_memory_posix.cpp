@@ -1,4 +1,7 @@
 #include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
 
 #include "gpu/tags/working_memory.h"
 
@@ -13,5 +16,16 @@ void* AllocateZeroedPages(size_t bytes) noexcept {
 }
 
 void FreeZeroedPages(void* memory, size_t bytes) noexcept { munmap(memory, bytes); }
+
+void AdviseLargePages(void* memory, size_t bytes) noexcept {
+  const long page = sysconf(_SC_PAGESIZE);
+  if (page <= 0 || memory == nullptr) return;
+  const auto mask = static_cast<uintptr_t>(page) - 1;
+  const uintptr_t first = (reinterpret_cast<uintptr_t>(memory) + mask) & ~mask;
+  const uintptr_t end = (reinterpret_cast<uintptr_t>(memory) + bytes) & ~mask;
+  // The range may be part of a larger mapping of the driver's; advice on
+  // it changes no contents, and a refusal (EINVAL, or no such advice) is ignored.
+  if (end > first) madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE);
+}
 
 }  // namespace velmoor

@@ -9,4 +9,8 @@ void* AllocateZeroedPages(size_t bytes) noexcept { return VirtualAlloc(nullptr, 
 
 void FreeZeroedPages(void* memory, size_t) noexcept { VirtualFree(memory, 0, MEM_RELEASE); }
 
+// Large pages on Windows need a privilege and an allocation of their own;
+// there is no hint to give on memory already mapped.
+void AdviseLargePages(void*, size_t) noexcept {}
+
 }  // namespace velmoor

@@ -15,6 +15,7 @@
 
 #include "common/export_boundary.h"
 #include "common/result.h"
+#include "gpu/tags/copy_on_threads.h"
 #include "gpu/tags/read_only_file.h"
 #include "gpu/tags/tag_index_format.h"
 #include "gpu/tags/tag_index_reader.h"
@@ -42,7 +43,7 @@ class MemoryBytes final : public ByteSource {
     ++reads;
     return true;
   }
-  int reads = 0;
+  std::atomic<int> reads{0};  // the reader may read from several threads
 
  private:
   std::span<const std::byte> bytes_;
@@ -119,7 +120,7 @@ TEST(TagIndexReader, CopiesEveryMaskWhateverTheReadSizeAndAlignment) {
       ASSERT_EQ(ReadTagMasks(bytes, read, perRead), kOk) << count << " records, " << perRead << " a read";
       EXPECT_EQ(ToVector(read), masks) << count << " records, " << perRead << " a read";
       // Large reads: a file of 1,000 records at 100 a read takes few more than 10.
-      if (count == 1000 && perRead == 100) EXPECT_LE(bytes.reads, 20);
+      if (count == 1000 && perRead == 100) EXPECT_LE(bytes.reads.load(), 20);
     }
   }
 }
@@ -131,6 +132,29 @@ TEST(TagIndexReader, AFileCutShortWhileReadIsRefused) {
     WorkingArray<uint64_t> read;
     EXPECT_EQ(ReadTagMasks(bytes, read, 7), kFileInvalid) << readable;
     EXPECT_EQ(read.size(), 0u) << readable;
+  }
+}
+
+TEST(TagIndexReader, ReadsALargeFileInPartsOnSeveralThreads) {
+  // Enough records for several parts, not a multiple of any part or read size.
+  std::vector<uint64_t> masks(3 * (size_t{1} << 18) + 12345);
+  std::mt19937_64 random(12);
+  for (uint64_t& m : masks) m = random();
+  const std::vector<std::byte> file = test::TagIndexBytes(masks);
+  for (const unsigned threads : {1u, 2u, 3u, 8u}) {
+    for (const size_t perRead : {size_t{1000}, kTagRecordsPerRead}) {
+      MemoryBytes bytes(file);
+      WorkingArray<uint64_t> read;
+      ASSERT_EQ(ReadTagMasks(bytes, read, perRead, threads), kOk) << threads << " threads, " << perRead << " a read";
+      EXPECT_EQ(ToVector(read), masks) << threads << " threads, " << perRead << " a read";
+    }
+    // Cut short in the first part, in the middle and in the last record: any part's failure fails the read.
+    for (const uint64_t readable : {uint64_t{1000}, uint64_t{file.size() / 2}, uint64_t{file.size() - 1}}) {
+      MemoryBytes bytes(file, readable);
+      WorkingArray<uint64_t> read;
+      EXPECT_EQ(ReadTagMasks(bytes, read, kTagRecordsPerRead, threads), kFileInvalid) << threads << " threads, " << readable;
+      EXPECT_EQ(read.size(), 0u);
+    }
   }
 }
 
@@ -147,6 +171,23 @@ TEST(TagIndexReader, ReadsAFileAndReleasesIt) {
   folder.Write("three.vmgi", test::TagIndexBytes({1}));
   ASSERT_EQ(ReadTagMasks(test::ToExportPath(file).c_str(), read), kOk);
   EXPECT_EQ(ToVector(read), std::vector<uint64_t>{1});
+}
+
+TEST(CopyOnThreads, CopiesEveryByteWhateverTheSizeAndThreads) {
+  std::mt19937_64 random(13);
+  // One byte, one part exactly, and several parts that do not divide the size.
+  for (const size_t bytes : {size_t{1}, kCopyBytesPerThread, 3 * kCopyBytesPerThread + 7}) {
+    std::vector<unsigned char> from(bytes);
+    for (unsigned char& b : from) b = static_cast<unsigned char>(random());
+    for (const unsigned threads : {0u, 1u, 2u, 3u, 8u}) {
+      // A guard byte on each side catches a part copied past its end.
+      std::vector<unsigned char> to(bytes + 2, 0xA5);
+      CopyOnThreads(to.data() + 1, from.data(), bytes, threads);
+      EXPECT_EQ(to.front(), 0xA5);
+      EXPECT_EQ(to.back(), 0xA5);
+      EXPECT_TRUE(std::equal(from.begin(), from.end(), to.begin() + 1)) << bytes << " bytes, " << threads << " threads";
+    }
+  }
 }
 
 std::vector<ScoredRecord> Select(const std::vector<uint32_t>& scores, uint32_t k) {
@@ -190,10 +231,58 @@ TEST(TopTagSelection, MatchesTheInsertionRuleOnRandomScores) {
   }
 }
 
+TEST(TopTagSelection, GivesTheSameListInPartsOnSeveralThreads) {
+  std::mt19937_64 random(20240608);
+  // Several parts of 2^20 scores and a remainder; ties across part boundaries.
+  const size_t n = 3 * (size_t{1} << 20) + 4321;
+  const std::function<uint32_t()> distributions[] = {
+      [&] { return static_cast<uint32_t>(std::popcount(random() & random() & random())); },
+      [&] { return static_cast<uint32_t>(random() % 4); },
+      [&] { return random() % 1000 == 0 ? static_cast<uint32_t>(1 + random() % 64) : 0u; },
+  };
+  for (size_t d = 0; d < std::size(distributions); ++d) {
+    std::vector<uint32_t> scores(n);
+    for (uint32_t& s : scores) s = distributions[d]();
+    // The insertion rule's whole list: non-zero records by score, highest
+    // first, in index order within a score; a list of k is its first k.
+    std::vector<ScoredRecord> all;
+    for (uint32_t i = 0; i < n; ++i)
+      if (scores[i] != 0) all.push_back({i, scores[i]});
+    std::stable_sort(all.begin(), all.end(), [](const ScoredRecord& a, const ScoredRecord& b) { return a.score > b.score; });
+    for (const uint32_t k : {1u, 10u, 1000u, static_cast<uint32_t>(all.size()) - 1, static_cast<uint32_t>(n), UINT32_MAX}) {
+      const std::vector<ScoredRecord> expected(all.begin(), all.begin() + std::min<size_t>(k, all.size()));
+      if (k <= 10) ASSERT_EQ(expected, test::InsertionTopK(scores, k)) << "reference, distribution " << d << " k " << k;
+      for (const unsigned threads : {1u, 2u, 5u, 64u}) {
+        WorkingArray<uint32_t> best;
+        ASSERT_EQ(SelectTopTags(scores, k, best, threads), kOk);
+        std::vector<ScoredRecord> got;
+        for (size_t r = 0; r < best.size(); ++r) got.push_back({best[r], scores[best[r]]});
+        EXPECT_EQ(got, expected) << "distribution " << d << " k " << k << " threads " << threads;
+      }
+    }
+  }
+  // A score out of range in a later part fails the whole selection.
+  std::vector<uint32_t> scores(n, 3);
+  scores[n - 2] = 65;
+  WorkingArray<uint32_t> best;
+  EXPECT_EQ(SelectTopTags(scores, 10, best, 4), kGpuFailure);
+  EXPECT_EQ(best.size(), 0u);
+}
+
 TEST(TopTagSelection, RefusesScoresNoScorerCanGive) {
   WorkingArray<uint32_t> best;
   EXPECT_EQ(SelectTopTags(std::vector<uint32_t>{3, 65, 1}, 2, best), kGpuFailure);
   EXPECT_EQ(best.size(), 0u);
+  // Just past the score range, past the counted 7 bits, and the top bit; at a record
+  // counted in groups and at one counted after them.
+  for (const uint32_t bad : {65u, 127u, 128u, 0x80000000u}) {
+    for (const size_t at : {size_t{0}, size_t{5}, size_t{8}}) {
+      std::vector<uint32_t> scores(9, 2);
+      scores[at] = bad;
+      EXPECT_EQ(SelectTopTags(scores, 3, best), kGpuFailure) << bad << " at " << at;
+      EXPECT_EQ(best.size(), 0u);
+    }
+  }
 }
 
 // Scorers handed to FindTopTags in place of the GPU. Function pointers
