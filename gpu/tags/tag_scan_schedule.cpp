@@ -21,8 +21,16 @@ uint64_t TagScanSchedule::KnownChunks() const {
 }
 
 void TagScanSchedule::Signal() {
-  events_.fetch_add(1, std::memory_order_release);
-  events_.notify_all();
+  {
+    const std::lock_guard lock(eventsLock_);
+    events_.fetch_add(1, std::memory_order_release);
+  }
+  eventsChanged_.notify_all();
+}
+
+void TagScanSchedule::WaitForEvent(uint32_t seen) {
+  std::unique_lock lock(eventsLock_);
+  eventsChanged_.wait(lock, [&] { return events_.load(std::memory_order_acquire) != seen; });
 }
 
 void TagScanSchedule::Stop() {
@@ -130,7 +138,7 @@ TagScanTask TagScanSchedule::Next(TagScanCursor& cursor, const TagScanReport& do
     }
     // The claimed chunk's file is not opened yet: open one meanwhile, or wait.
     if (TryOpen(cursor, false, task)) return task;
-    events_.wait(seen, std::memory_order_acquire);
+    WaitForEvent(seen);
   }
 }
 

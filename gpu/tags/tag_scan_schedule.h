@@ -9,6 +9,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -74,6 +75,7 @@ class TagScanSchedule {
   void Fail(const TagScanReport& done);
   bool TryOpen(const TagScanCursor& cursor, bool ahead, TagScanTask& task);
   void Signal();
+  void WaitForEvent(uint32_t seen);
 
   const uint32_t count_;
   const uint64_t chunkRecords_;
@@ -94,7 +96,14 @@ class TagScanSchedule {
   std::atomic<uint64_t> nextOpen_{0};
   std::atomic<uint32_t> open_{0};  // files taken for opening and not yet closed or failed
   std::atomic<bool> stop_{false};
-  std::atomic<uint32_t> events_{0};  // bumped on each change a waiting worker may need
+  // Bumped (under eventsLock_) on each change a waiting worker may need.
+  // Waiting goes through a condition variable, not the atomic's own wait:
+  // where the C++ runtime has no futex (mingw-w64's GCC 12), its atomic wait
+  // compares the value outside the lock its notify never takes, so a wakeup
+  // between the two is lost and the worker sleeps for good.
+  std::atomic<uint32_t> events_{0};
+  std::mutex eventsLock_;
+  std::condition_variable eventsChanged_;
 
   std::mutex failing_;
   TagScanStep failedStep_ = TagScanStep::kNothing;
