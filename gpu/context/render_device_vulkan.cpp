@@ -11,7 +11,7 @@
 #include "common/result.h"
 #include "gpu/context/hlsl_compiler_vulkan.h"
 #include "gpu/context/render_device_vulkan.h"
-#include "gpu/context/vulkan_device_vulkan.h"
+#include "gpu/context/compute_objects_vulkan.h"
 #include "gpu/render/command_shader.h"
 
 namespace velmoor {

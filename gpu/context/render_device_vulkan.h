@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "gpu/context/vulkan_device_vulkan.h"
+#include "gpu/context/compute_objects_vulkan.h"
 #include "gpu/render/frame_plan.h"
 
 namespace velmoor {

@@ -15,7 +15,7 @@
 
 #include "common/result.h"
 #include "gpu/context/hlsl_compiler_vulkan.h"
-#include "gpu/context/vulkan_device_vulkan.h"
+#include "gpu/context/compute_objects_vulkan.h"
 #include "gpu/render/frame_plan.h"
 #include "gpu/tags/copy_on_threads.h"
 #include "gpu/tags/tag_shader.h"

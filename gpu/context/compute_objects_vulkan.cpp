@@ -1,4 +1,4 @@
-#include "gpu/context/vulkan_device_vulkan.h"
+#include "gpu/context/compute_objects_vulkan.h"
 
 #include <algorithm>
 #include <bit>
