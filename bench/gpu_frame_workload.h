@@ -28,7 +28,8 @@ inline std::vector<VelmoorDrawCommand> SmallRectangles() {
   for (uint32_t i = 0; i < kFrameCommandCount; ++i) {
     const int32_t x = static_cast<int32_t>(i % kColumns * 15 + next(3));
     const int32_t y = static_cast<int32_t>(i / kColumns * 13 + next(2));
-    commands.push_back({VELMOOR_DRAW_RECT, x, y, static_cast<int32_t>(2 + next(11)), static_cast<int32_t>(2 + next(11)), next(0x1000000), 0});
+    commands.push_back(
+        {VELMOOR_DRAW_RECT, x, y, static_cast<int32_t>(2 + next(11)), static_cast<int32_t>(2 + next(11)), next(0x1000000), 0});
   }
   return commands;
 }

@@ -20,10 +20,10 @@
 
 namespace {
 
-using velmoor::bench::kFrameWidth;
-using velmoor::bench::kFrameHeight;
-using velmoor::bench::kFrameCommandCount;
 using velmoor::bench::kFrameBackground;
+using velmoor::bench::kFrameCommandCount;
+using velmoor::bench::kFrameHeight;
+using velmoor::bench::kFrameWidth;
 using velmoor::bench::SmallRectangles;
 
 using Clock = std::chrono::steady_clock;

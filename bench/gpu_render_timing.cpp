@@ -16,17 +16,15 @@
 
 namespace {
 
-using velmoor::bench::kFrameWidth;
-using velmoor::bench::kFrameHeight;
-using velmoor::bench::kFrameCommandCount;
 using velmoor::bench::kFrameBackground;
+using velmoor::bench::kFrameCommandCount;
+using velmoor::bench::kFrameHeight;
+using velmoor::bench::kFrameWidth;
 using velmoor::bench::SmallRectangles;
 
 using Clock = std::chrono::steady_clock;
 
-double MillisecondsSince(Clock::time_point start) {
-  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
+double MillisecondsSince(Clock::time_point start) { return std::chrono::duration<double, std::milli>(Clock::now() - start).count(); }
 
 struct Figures {
   double median;
@@ -49,10 +47,12 @@ int main(int argc, char** argv) {
   std::vector<uint32_t> cpuPixels(size_t{kFrameWidth} * kFrameHeight);
 
   auto renderOnGpu = [&] {
-    return VelmoorGpu_RenderCommands(commands.data(), kFrameCommandCount, kFrameWidth, kFrameHeight, kFrameBackground, gpuPixels.data(), budget);
+    return VelmoorGpu_RenderCommands(commands.data(), kFrameCommandCount, kFrameWidth, kFrameHeight, kFrameBackground, gpuPixels.data(),
+                                     budget);
   };
   auto renderOnCpu = [&] {
-    return VelmoorRaster_RenderCommands(cpuPixels.data(), kFrameWidth, kFrameHeight, commands.data(), kFrameCommandCount, kFrameBackground, 1);
+    return VelmoorRaster_RenderCommands(cpuPixels.data(), kFrameWidth, kFrameHeight, commands.data(), kFrameCommandCount, kFrameBackground,
+                                        1);
   };
 
   // The process's first bring-up also loads the drivers; later ones after a
@@ -87,7 +87,8 @@ int main(int argc, char** argv) {
   const Figures bringUp = Summarise(bringUpTimes);
   const Figures gpu = Summarise(gpuTimes);
   const Figures cpu = Summarise(cpuTimes);
-  std::printf("%u x %u, %u rectangles, %d frames, %d bring-ups after a trim\n", kFrameWidth, kFrameHeight, kFrameCommandCount, frames, bringUps);
+  std::printf("%u x %u, %u rectangles, %d frames, %d bring-ups after a trim\n", kFrameWidth, kFrameHeight, kFrameCommandCount, frames,
+              bringUps);
   std::printf("first bring-up in the process (first render) %9.2f ms\n", firstBringUp);
   std::printf("bring-up after a trim (first render)   median %9.2f ms  min %9.2f ms\n", bringUp.median, bringUp.minimum);
   std::printf("steady GPU frame                        median %9.3f ms  min %9.3f ms\n", gpu.median, gpu.minimum);

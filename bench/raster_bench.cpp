@@ -171,8 +171,8 @@ void BM_Lines(benchmark::State& state) {
   for (int i = 0; i < 10000; ++i) {
     const double angle = dice.Between(0, 359999) * 1e-3 * 3.14159265358979 / 180.0;
     const int32_t x1 = dice.Between(310, 1610), y1 = dice.Between(310, 770);
-    cmds.push_back({VELMOOR_DRAW_LINE, x1, y1, x1 + static_cast<int32_t>(300 * std::cos(angle)), y1 + static_cast<int32_t>(300 * std::sin(angle)),
-                    kInk, thickness});
+    cmds.push_back({VELMOOR_DRAW_LINE, x1, y1, x1 + static_cast<int32_t>(300 * std::cos(angle)),
+                    y1 + static_cast<int32_t>(300 * std::sin(angle)), kInk, thickness});
   }
   ReportAgainstRuns(state, s, WorkloadKind::kLines, cmds, LineRuns);
 }
@@ -208,11 +208,13 @@ void SceneAgainstClear(benchmark::State& state, Scene scene) {
 
 void BM_Starfield(benchmark::State& state) {
   uint32_t frame = 0;
-  SceneAgainstClear(state, [&](Surface& s) { VelmoorRaster_Starfield(s.data(), s.width, s.height, 10000, ++frame, 0xFFFFFF, 0x101010, 1); });
+  SceneAgainstClear(state,
+                    [&](Surface& s) { VelmoorRaster_Starfield(s.data(), s.width, s.height, 10000, ++frame, 0xFFFFFF, 0x101010, 1); });
 }
 void BM_RectField(benchmark::State& state) {
   uint32_t frame = 0;
-  SceneAgainstClear(state, [&](Surface& s) { VelmoorRaster_RectField(s.data(), s.width, s.height, 10000, ++frame, 0xFF8000, 0x0080FF, 0x101010, 1); });
+  SceneAgainstClear(
+      state, [&](Surface& s) { VelmoorRaster_RectField(s.data(), s.width, s.height, 10000, ++frame, 0xFF8000, 0x0080FF, 0x101010, 1); });
 }
 void BM_Swarm(benchmark::State& state) {
   uint32_t frame = 0;
@@ -220,7 +222,8 @@ void BM_Swarm(benchmark::State& state) {
 }
 void BM_Particles(benchmark::State& state) {
   int32_t frame = 0;
-  SceneAgainstClear(state, [&](Surface& s) { VelmoorRaster_Particles(s.data(), s.width, s.height, 10000, ++frame, 0xFFD040, 0x40D0FF, 0x101010, 1); });
+  SceneAgainstClear(
+      state, [&](Surface& s) { VelmoorRaster_Particles(s.data(), s.width, s.height, 10000, ++frame, 0xFFD040, 0x40D0FF, 0x101010, 1); });
 }
 BENCHMARK(BM_Starfield)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RectField)->Unit(benchmark::kMicrosecond);

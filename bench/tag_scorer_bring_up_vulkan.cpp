@@ -3,8 +3,8 @@
 #include <vector>
 
 #include "bench/tag_scorer_bring_up.h"
-#include "gpu/context/hlsl_compiler_vulkan.h"
 #include "gpu/context/compute_objects_vulkan.h"
+#include "gpu/context/hlsl_compiler_vulkan.h"
 #include "gpu/tags/tag_shader.h"
 
 namespace velmoor {

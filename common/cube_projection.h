@@ -29,8 +29,8 @@ struct CubeEdge {
 };
 
 // Drawing order of the 12 edges; vertex bits: 0 = x, 1 = y, 2 = z (0 means -1).
-inline constexpr std::array<CubeEdge, kCubeEdgeCount> kCubeEdges{{
-    {0, 1}, {0, 2}, {0, 4}, {1, 3}, {1, 5}, {2, 3}, {2, 6}, {3, 7}, {4, 5}, {4, 6}, {5, 7}, {6, 7}}};
+inline constexpr std::array<CubeEdge, kCubeEdgeCount> kCubeEdges{
+    {{0, 1}, {0, 2}, {0, 4}, {1, 3}, {1, 5}, {2, 3}, {2, 6}, {3, 7}, {4, 5}, {4, 6}, {5, 7}, {6, 7}}};
 
 constexpr size_t CubeProjectionIndex(int angleStep, int speed, int sizeStep) {
   return (static_cast<size_t>(angleStep) * kCubeSpeeds + static_cast<size_t>(speed)) * kCubeSizes + static_cast<size_t>(sizeStep);
@@ -49,9 +49,7 @@ constexpr int CubeAngleStep(int32_t frame) {
 }
 
 // Cube i's table entry at angle step a: speed i mod 5, size i mod 4.
-constexpr size_t CubeEntryIndex(int angleStep, int cube) {
-  return CubeProjectionIndex(angleStep, cube % kCubeSpeeds, cube % kCubeSizes);
-}
+constexpr size_t CubeEntryIndex(int angleStep, int cube) { return CubeProjectionIndex(angleStep, cube % kCubeSpeeds, cube % kCubeSizes); }
 
 struct CubeCenter {
   int32_t x;

@@ -1,19 +1,18 @@
 // The exports of VelmoorGpu: check, call one internal, return; every error
 // below the boundary becomes VELMOOR_GPU_FAILURE.
-#include "velmoor/gpu.h"
-
 #include <algorithm>
 
 #include "common/export_boundary.h"
 #include "common/result.h"
-#include "gpu/context/render_device.h"
 #include "gpu/context/render_context.h"
+#include "gpu/context/render_device.h"
 #include "gpu/operations/operation.h"
 #include "gpu/operations/render_operations.h"
 #include "gpu/operations/thread_commands.h"
 #include "gpu/render/render_on_context.h"
 #include "gpu/tags/tag_scorer_backend.h"
 #include "gpu/tags/top_tags.h"
+#include "velmoor/gpu.h"
 
 using namespace velmoor;
 
@@ -48,8 +47,7 @@ VELMOOR_GPU_API uint32_t VelmoorGpu_TrimRenderContext(void) noexcept {
 }
 
 VELMOOR_GPU_API uint32_t VelmoorGpu_RenderCommands(const VelmoorDrawCommand* commands, uint32_t commandCount, uint32_t width,
-                                                   uint32_t height, uint32_t background, uint32_t* pixels,
-                                                   uint64_t memoryBudget) noexcept {
+                                                   uint32_t height, uint32_t background, uint32_t* pixels, uint64_t memoryBudget) noexcept {
   return GuardExport(kGpuFailure, [&] {
     return RenderOnContext(GetRenderContext(), commands, commandCount, width, height, background, pixels, memoryBudget);
   });
@@ -59,8 +57,7 @@ VELMOOR_GPU_API uint32_t VelmoorGpu_RenderOperations(const VelmoorOperation* ope
                                                      const VelmoorDrawCommand* commands, uint32_t commandCount, uint32_t width,
                                                      uint32_t height, uint32_t background, uint32_t* pixels,
                                                      uint64_t memoryBudget) noexcept {
-  if (operations == nullptr || operationCount == 0 || operationCount > kMaxOperations || width == 0 || height == 0)
-    return kInvalidArgument;
+  if (operations == nullptr || operationCount == 0 || operationCount > kMaxOperations || width == 0 || height == 0) return kInvalidArgument;
   return GuardExport(kGpuFailure, [&] {
     return RenderOperations(operations, operationCount, commands, commandCount, width, height, background, pixels, memoryBudget);
   });
@@ -76,7 +73,6 @@ VELMOOR_GPU_API uint32_t VelmoorGpu_ScoreTags(const uint64_t* masks, uint32_t co
 VELMOOR_GPU_API uint32_t VelmoorGpu_TopTags(const VelmoorChar16* path, uint64_t query, uint32_t k, uint32_t* outIndices,
                                             uint32_t* outScores, uint32_t* outCount, uint64_t memoryBudget) noexcept {
   // Scored through the export itself, so its checks and budget rule apply.
-  return GuardExport(kGpuFailure, [&] {
-    return FindTopTags(path, query, k, outIndices, outScores, outCount, memoryBudget, &VelmoorGpu_ScoreTags);
-  });
+  return GuardExport(kGpuFailure,
+                     [&] { return FindTopTags(path, query, k, outIndices, outScores, outCount, memoryBudget, &VelmoorGpu_ScoreTags); });
 }

@@ -1,11 +1,10 @@
 // The portable exports of VelmoorRaster: check, call one internal, return.
-#include "velmoor/raster.h"
-
 #include "common/draw_command.h"
 #include "common/pixel_buffer.h"
 #include "common/result.h"
 #include "raster/cpu/command_renderer.h"
 #include "raster/scenes/pixel_scenes.h"
+#include "velmoor/raster.h"
 
 using namespace velmoor;
 

@@ -2,8 +2,6 @@
 // command renderer and trimming, all drawn through GDI.
 // VelmoorRaster_PrepareSurface is VelmoorRaster_Clear under a second name in
 // VelmoorRaster.def.
-#include "velmoor/raster.h"
-
 #include <windows.h>
 
 #include "common/result.h"
@@ -12,6 +10,7 @@
 #include "raster/scenes/line_batch_win32.h"
 #include "raster/scenes/raster_thread_context.h"
 #include "raster/scenes/wireframe_scenes.h"
+#include "velmoor/raster.h"
 
 using namespace velmoor;
 

@@ -15,5 +15,4 @@ std::vector<uint8_t> EncodePng(const uint32_t* pixels, int32_t width, int32_t he
 // Writes EncodePng's bytes to `path`; false if the file cannot be written.
 bool WritePng(const std::string& path, const uint32_t* pixels, int32_t width, int32_t height);
 
-
 }  // namespace velmoor::examples

@@ -21,14 +21,12 @@ uint32_t FiveScenesAmongCallerCommands(Image& image) {
       {VELMOOR_DRAW_LINE, 4, h - 5, w - 5, h - 5, 0xFFFFFF, 3},
   };
   const VelmoorOperation operations[] = {
-      {VELMOOR_OP_STARFIELD, 1200, 42, 0xFFFFFF, 0, 1},
-      {VELMOOR_OP_RECT_FIELD, 300, 42, 0xE0A030, 0x3070E0, 1},
-      {VELMOOR_OP_SWARM, 200, 42, 0x60FF60, 0, 2},
-      {VELMOOR_OP_PARTICLES, 600, 42, 0xFF60C0, 0x60C0FF, 2},
+      {VELMOOR_OP_STARFIELD, 1200, 42, 0xFFFFFF, 0, 1}, {VELMOOR_OP_RECT_FIELD, 300, 42, 0xE0A030, 0x3070E0, 1},
+      {VELMOOR_OP_SWARM, 200, 42, 0x60FF60, 0, 2},      {VELMOOR_OP_PARTICLES, 600, 42, 0xFF60C0, 0x60C0FF, 2},
       {VELMOOR_OP_CUBE_FIELD, 6, 42, 0xFFFF80, 0, 2},
   };
-  return VelmoorGpu_RenderOperations(operations, 5, commands, 4, static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0x000010,
-                                     image.data(), uint64_t{64} << 20);
+  return VelmoorGpu_RenderOperations(operations, 5, commands, 4, static_cast<uint32_t>(w), static_cast<uint32_t>(h), 0x000010, image.data(),
+                                     uint64_t{64} << 20);
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ void DrawText(Image& image, int32_t x, int32_t y, const std::string& text, uint3
           for (int32_t dy = 0; dy < scale; ++dy) {
             for (int32_t dx = 0; dx < scale; ++dx) {
               const int32_t px = x + col * scale + dx, py = y + row * scale + dy;
-              if (px >= 0 && py >= 0 && px < image.width && py < image.height) image.pixels[static_cast<size_t>(py) * image.width + px] = color;
+              if (px >= 0 && py >= 0 && px < image.width && py < image.height)
+                image.pixels[static_cast<size_t>(py) * image.width + px] = color;
             }
           }
         }

@@ -51,8 +51,7 @@ PanelRow WireframeRow() {
   return {"Wireframe scenes, CPU lines",
           {
               {"Grid 30 x 22, cells 10", [](Image& im) { return Draw(im, GridLines(10, 10, 30, 22, 10, 10, 0x3C6E71), 1); }},
-              {"CubeField 40, frame 30",
-               [](Image& im) { return Draw(im, CubeFieldLines(im.width, im.height, 40, 30, 0x7FDBFF), 1); }},
+              {"CubeField 40, frame 30", [](Image& im) { return Draw(im, CubeFieldLines(im.width, im.height, 40, 30, 0x7FDBFF), 1); }},
               {"Stars, then 12 cubes",
                [](Image& im) {
                  const uint32_t stars = VelmoorRaster_Starfield(im.data(), im.width, im.height, 1500, 5, 0xFFFFFF, kNight, 1);

@@ -2,10 +2,9 @@
 
 namespace velmoor {
 
-HRESULT CompileComputeShader(std::string_view source, const char* entryPoint, ComRef<ID3DBlob>& bytecode,
-                             ComRef<ID3DBlob>& messages) {
-  return D3DCompile(source.data(), source.size(), nullptr, nullptr, nullptr, entryPoint, "cs_5_1",
-                    D3DCOMPILE_OPTIMIZATION_LEVEL3, 0, bytecode.Put(), messages.Put());
+HRESULT CompileComputeShader(std::string_view source, const char* entryPoint, ComRef<ID3DBlob>& bytecode, ComRef<ID3DBlob>& messages) {
+  return D3DCompile(source.data(), source.size(), nullptr, nullptr, nullptr, entryPoint, "cs_5_1", D3DCOMPILE_OPTIMIZATION_LEVEL3, 0,
+                    bytecode.Put(), messages.Put());
 }
 
 D3D12_ROOT_PARAMETER RootView(D3D12_ROOT_PARAMETER_TYPE type, UINT shaderRegister) {
@@ -48,8 +47,7 @@ HRESULT SerializeRootSignature(const D3D12_ROOT_PARAMETER* parameters, UINT para
 }
 
 HRESULT CreateRootSignatureFrom(ID3D12Device* device, ID3DBlob* serialized, ComRef<ID3D12RootSignature>& rootSignature) {
-  return device->CreateRootSignature(0, serialized->GetBufferPointer(), serialized->GetBufferSize(),
-                                     IID_PPV_ARGS(rootSignature.Put()));
+  return device->CreateRootSignature(0, serialized->GetBufferPointer(), serialized->GetBufferSize(), IID_PPV_ARGS(rootSignature.Put()));
 }
 
 HRESULT CreateComputePipeline(ID3D12Device* device, ID3D12RootSignature* rootSignature, ID3DBlob* bytecode,
@@ -95,8 +93,7 @@ HRESULT CreateBuffer(ID3D12Device* device, D3D12_HEAP_TYPE heapType, uint64_t by
   resource.SampleDesc.Quality = 0;
   resource.Layout = D3D12_TEXTURE_LAYOUT_ROW_MAJOR;
   resource.Flags = flags;
-  return device->CreateCommittedResource(&heap, D3D12_HEAP_FLAG_NONE, &resource, initialState, nullptr,
-                                         IID_PPV_ARGS(buffer.Put()));
+  return device->CreateCommittedResource(&heap, D3D12_HEAP_FLAG_NONE, &resource, initialState, nullptr, IID_PPV_ARGS(buffer.Put()));
 }
 
 D3D12_RESOURCE_BARRIER TransitionBarrier(ID3D12Resource* resource, D3D12_RESOURCE_STATES before, D3D12_RESOURCE_STATES after) {

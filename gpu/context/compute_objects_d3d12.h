@@ -16,8 +16,7 @@ namespace velmoor {
 // D3DCompile of `source` (from memory, with its length, no name, defines or
 // include handler) for target "cs_5_1" at optimisation level 3. The message
 // blob is handed back only to be released unread.
-HRESULT CompileComputeShader(std::string_view source, const char* entryPoint, ComRef<ID3DBlob>& bytecode,
-                             ComRef<ID3DBlob>& messages);
+HRESULT CompileComputeShader(std::string_view source, const char* entryPoint, ComRef<ID3DBlob>& bytecode, ComRef<ID3DBlob>& messages);
 
 // Root parameters in register space 0, visible to all stages.
 D3D12_ROOT_PARAMETER RootView(D3D12_ROOT_PARAMETER_TYPE type, UINT shaderRegister);

@@ -16,9 +16,7 @@ constexpr uint32_t kNoMemoryType = ~0u;
 constexpr uint32_t kUniformBinding = 2;
 
 // Software devices rank below every GPU: they are the choice only when no GPU qualifies.
-int AdapterRank(const VkPhysicalDeviceProperties& properties) {
-  return properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU ? 0 : 1;
-}
+int AdapterRank(const VkPhysicalDeviceProperties& properties) { return properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU ? 0 : 1; }
 
 // What the two pipelines and the pass planning take for granted.
 bool MeetsPipelineLimits(const VkPhysicalDeviceLimits& limits) {
@@ -51,7 +49,8 @@ bool HasHostVisibleMemory(const VkPhysicalDeviceMemoryProperties& memory) {
 uint64_t LargestDeviceLocalHeap(const VkPhysicalDeviceMemoryProperties& memory) {
   uint64_t largest = 0;
   for (uint32_t i = 0; i < memory.memoryHeapCount; ++i)
-    if ((memory.memoryHeaps[i].flags & VK_MEMORY_HEAP_DEVICE_LOCAL_BIT) != 0) largest = std::max<uint64_t>(largest, memory.memoryHeaps[i].size);
+    if ((memory.memoryHeaps[i].flags & VK_MEMORY_HEAP_DEVICE_LOCAL_BIT) != 0)
+      largest = std::max<uint64_t>(largest, memory.memoryHeaps[i].size);
   return largest;
 }
 

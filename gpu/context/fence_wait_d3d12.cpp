@@ -27,8 +27,7 @@ bool AwaitFence(ID3D12Fence* fence, HANDLE event, uint64_t value) noexcept {
 
 void DrainFence(ID3D12Fence* fence, HANDLE event, uint64_t value) noexcept {
   if (fence->GetCompletedValue() >= value) return;
-  if (event != nullptr && SUCCEEDED(fence->SetEventOnCompletion(value, event)) &&
-      WaitForSingleObject(event, INFINITE) == WAIT_OBJECT_0)
+  if (event != nullptr && SUCCEEDED(fence->SetEventOnCompletion(value, event)) && WaitForSingleObject(event, INFINITE) == WAIT_OBJECT_0)
     return;
   while (fence->GetCompletedValue() < value) Sleep(1);
 }

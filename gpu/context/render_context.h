@@ -11,12 +11,12 @@ namespace velmoor {
 
 // Constant-initialised: loading the library creates nothing.
 struct RenderContext {
-  std::mutex contextLock;  // guards every field below, for a whole render including the GPU wait
-  RenderDevice* device = nullptr;  // non-null only while fully built
-  uint64_t commandCapacity = 0;    // bytes of the command buffer; 0 when there is none
-  uint64_t pixelCapacity = 0;      // bytes of the pixel and readback buffers; 0 when there are none
-  void* commandMapping = nullptr;  // persistent CPU mapping of the command buffer
-  void* readbackMapping = nullptr; // persistent CPU mapping of the readback buffer
+  std::mutex contextLock;                                  // guards every field below, for a whole render including the GPU wait
+  RenderDevice* device = nullptr;                          // non-null only while fully built
+  uint64_t commandCapacity = 0;                            // bytes of the command buffer; 0 when there is none
+  uint64_t pixelCapacity = 0;                              // bytes of the pixel and readback buffers; 0 when there are none
+  void* commandMapping = nullptr;                          // persistent CPU mapping of the command buffer
+  void* readbackMapping = nullptr;                         // persistent CPU mapping of the readback buffer
   uint32_t withheldIndices[kListedWithheldCommands] = {};  // commands of the current render kept off the GPU
 };
 

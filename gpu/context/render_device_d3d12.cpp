@@ -1,12 +1,13 @@
 // Bring-up and release of the command renderer's Direct3D 12 objects, and the
 // adapter report of the probe.
+#include "gpu/context/render_device_d3d12.h"
+
 #include <new>
 
 #include "common/result.h"
 #include "gpu/context/adapter_d3d12.h"
 #include "gpu/context/compute_objects_d3d12.h"
 #include "gpu/context/fence_wait_d3d12.h"
-#include "gpu/context/render_device_d3d12.h"
 #include "gpu/render/command_shader.h"
 
 namespace velmoor {
@@ -29,12 +30,10 @@ bool CreatePipelines(RenderDevice& render) {
   if (FAILED(SerializeRootSignature(parameters, 3, serialized, serializerMessages))) return false;
   if (FAILED(CreateRootSignatureFrom(render.device.Get(), serialized.Get(), render.rootSignature))) return false;
 
-  if (FAILED(CreateComputePipeline(render.device.Get(), render.rootSignature.Get(), clearCode.Get(), render.clearPipeline)))
-    return false;
-  if (FAILED(CreateComputePipeline(render.device.Get(), render.rootSignature.Get(), drawCode.Get(), render.drawPipeline)))
-    return false;
-  if (FAILED(render.device->CreateCommandList(0, D3D12_COMMAND_LIST_TYPE_DIRECT, render.allocator.Get(),
-                                              render.clearPipeline.Get(), IID_PPV_ARGS(render.commandList.Put()))))
+  if (FAILED(CreateComputePipeline(render.device.Get(), render.rootSignature.Get(), clearCode.Get(), render.clearPipeline))) return false;
+  if (FAILED(CreateComputePipeline(render.device.Get(), render.rootSignature.Get(), drawCode.Get(), render.drawPipeline))) return false;
+  if (FAILED(render.device->CreateCommandList(0, D3D12_COMMAND_LIST_TYPE_DIRECT, render.allocator.Get(), render.clearPipeline.Get(),
+                                              IID_PPV_ARGS(render.commandList.Put()))))
     return false;
   return SUCCEEDED(render.commandList->Close());
 }
@@ -46,8 +45,7 @@ bool BringUp(RenderDevice& render) {
   if (SelectAdapter(adapter, nullptr) != kOk) return false;
   if (FAILED(CreateDeviceOn(adapter.Get(), render.device))) return false;
   if (FAILED(CreateDirectQueue(render.device.Get(), render.queue))) return false;
-  if (FAILED(render.device->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_DIRECT, IID_PPV_ARGS(render.allocator.Put()))))
-    return false;
+  if (FAILED(render.device->CreateCommandAllocator(D3D12_COMMAND_LIST_TYPE_DIRECT, IID_PPV_ARGS(render.allocator.Put())))) return false;
   if (FAILED(render.device->CreateFence(0, D3D12_FENCE_FLAG_NONE, IID_PPV_ARGS(render.fence.Put())))) return false;
   render.fenceEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (render.fenceEvent == nullptr) return false;

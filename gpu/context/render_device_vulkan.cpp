@@ -3,15 +3,15 @@
 // allocation, fence, the two compiled entry points, the binding layout in
 // place of the root signature, both pipelines, the command buffer; then what
 // Vulkan needs besides: the frame constants buffer and the descriptor sets.
-#include "gpu/context/render_device.h"
+#include "gpu/context/render_device_vulkan.h"
 
 #include <memory>
 #include <vector>
 
 #include "common/result.h"
-#include "gpu/context/hlsl_compiler_vulkan.h"
-#include "gpu/context/render_device_vulkan.h"
 #include "gpu/context/compute_objects_vulkan.h"
+#include "gpu/context/hlsl_compiler_vulkan.h"
+#include "gpu/context/render_device.h"
 #include "gpu/render/command_shader.h"
 
 namespace velmoor {

@@ -5,8 +5,8 @@
 
 namespace velmoor {
 
-uint32_t AssembleCommands(std::vector<DrawCommand>& out, const Operation* operations, uint32_t operationCount,
-                          const DrawCommand* commands, uint32_t commandCount, uint32_t width, uint32_t height) {
+uint32_t AssembleCommands(std::vector<DrawCommand>& out, const Operation* operations, uint32_t operationCount, const DrawCommand* commands,
+                          uint32_t commandCount, uint32_t width, uint32_t height) {
   out.clear();
 
   // At most 2^32 - 1 + 1024 * (2^31 - 1) * 12: no 64-bit overflow.

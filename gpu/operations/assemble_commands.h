@@ -21,7 +21,7 @@ namespace velmoor {
 // insertAt decreases or leaves 0..commandCount, or an Operation is refused.
 // `out` is grown at most once, to exactly the total, before anything is
 // appended; a failure to grow it throws std::bad_alloc.
-uint32_t AssembleCommands(std::vector<DrawCommand>& out, const Operation* operations, uint32_t operationCount,
-                          const DrawCommand* commands, uint32_t commandCount, uint32_t width, uint32_t height);
+uint32_t AssembleCommands(std::vector<DrawCommand>& out, const Operation* operations, uint32_t operationCount, const DrawCommand* commands,
+                          uint32_t commandCount, uint32_t width, uint32_t height);
 
 }  // namespace velmoor

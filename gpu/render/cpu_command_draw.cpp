@@ -59,12 +59,17 @@ void DrawDisc(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h) {
 
 void DrawCommandOnCpu(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h) {
   switch (c.kind) {
-    case kDrawRect: DrawRect(c, surface, w, h); break;
-    case kDrawDisc: DrawDisc(c, surface, w, h); break;
+    case kDrawRect:
+      DrawRect(c, surface, w, h);
+      break;
+    case kDrawDisc:
+      DrawDisc(c, surface, w, h);
+      break;
     case kDrawLine:
       DrawShaderLine(c, surface, w, h);
       break;
-    default: break;
+    default:
+      break;
   }
 }
 

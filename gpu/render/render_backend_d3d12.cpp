@@ -1,9 +1,8 @@
 // One render on Direct3D 12: the buffers and the recorded frame.
-#include "gpu/render/render_backend.h"
-
 #include "gpu/context/compute_objects_d3d12.h"
 #include "gpu/context/fence_wait_d3d12.h"
 #include "gpu/context/render_device_d3d12.h"
+#include "gpu/render/render_backend.h"
 
 namespace velmoor {
 namespace {
@@ -14,8 +13,8 @@ enum RootParameter : UINT { kCommandsView = 0, kPixelsView = 1, kFrameConstants 
 
 bool CreateCommandBuffer(RenderDevice& render, uint64_t bytes, void** mapping) {
   *mapping = nullptr;
-  if (FAILED(CreateBuffer(render.device.Get(), D3D12_HEAP_TYPE_UPLOAD, bytes, D3D12_RESOURCE_FLAG_NONE,
-                          D3D12_RESOURCE_STATE_GENERIC_READ, render.commandBuffer)))
+  if (FAILED(CreateBuffer(render.device.Get(), D3D12_HEAP_TYPE_UPLOAD, bytes, D3D12_RESOURCE_FLAG_NONE, D3D12_RESOURCE_STATE_GENERIC_READ,
+                          render.commandBuffer)))
     return false;
   const D3D12_RANGE nothingRead = {0, 0};
   if (FAILED(render.commandBuffer->Map(0, &nothingRead, mapping)) || *mapping == nullptr) {
@@ -37,8 +36,8 @@ bool CreatePixelBuffers(RenderDevice& render, uint64_t bytes, void** readbackMap
   *readbackMapping = nullptr;
   if (FAILED(CreateBuffer(render.device.Get(), D3D12_HEAP_TYPE_DEFAULT, bytes, D3D12_RESOURCE_FLAG_ALLOW_UNORDERED_ACCESS,
                           D3D12_RESOURCE_STATE_UNORDERED_ACCESS, render.pixelBuffer)) ||
-      FAILED(CreateBuffer(render.device.Get(), D3D12_HEAP_TYPE_READBACK, bytes, D3D12_RESOURCE_FLAG_NONE,
-                          D3D12_RESOURCE_STATE_COPY_DEST, render.readbackBuffer))) {
+      FAILED(CreateBuffer(render.device.Get(), D3D12_HEAP_TYPE_READBACK, bytes, D3D12_RESOURCE_FLAG_NONE, D3D12_RESOURCE_STATE_COPY_DEST,
+                          render.readbackBuffer))) {
     ReleasePixelBuffers(render);
     return false;
   }

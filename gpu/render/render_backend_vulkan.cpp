@@ -3,9 +3,8 @@
 // readback buffer, submit, fence wait. The frame plan (frame_plan.h) says
 // which passes each submission has; every pass has its own descriptor set
 // and constants region, since a storage view is a descriptor here.
-#include "gpu/render/render_backend.h"
-
 #include "gpu/context/render_device_vulkan.h"
+#include "gpu/render/render_backend.h"
 
 namespace velmoor {
 namespace {

@@ -1,14 +1,13 @@
 // One self-contained scoring call on Direct3D 12. The objects are locals
 // declared in the order they are made, so every way out releases them in
 // reverse order of creation, the adapter last.
-#include "gpu/tags/tag_scorer_backend.h"
-
 #include "common/result.h"
 #include "gpu/context/adapter_d3d12.h"
 #include "gpu/context/compute_objects_d3d12.h"
 #include "gpu/context/fence_wait_d3d12.h"
 #include "gpu/render/frame_plan.h"
 #include "gpu/tags/copy_on_threads.h"
+#include "gpu/tags/tag_scorer_backend.h"
 #include "gpu/tags/tag_shader.h"
 
 namespace velmoor {
@@ -56,14 +55,14 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   if (FAILED(CreateComputePipeline(device.Get(), rootSignature.Get(), bytecode.Get(), pipeline))) return kGpuFailure;
 
   ComRef<ID3D12Resource> upload, scoreBuffer, readback;
-  if (FAILED(CreateBuffer(device.Get(), D3D12_HEAP_TYPE_UPLOAD, maskBytes, D3D12_RESOURCE_FLAG_NONE,
-                          D3D12_RESOURCE_STATE_GENERIC_READ, upload)))
+  if (FAILED(CreateBuffer(device.Get(), D3D12_HEAP_TYPE_UPLOAD, maskBytes, D3D12_RESOURCE_FLAG_NONE, D3D12_RESOURCE_STATE_GENERIC_READ,
+                          upload)))
     return kGpuFailure;
   if (FAILED(CreateBuffer(device.Get(), D3D12_HEAP_TYPE_DEFAULT, scoreBytes, D3D12_RESOURCE_FLAG_ALLOW_UNORDERED_ACCESS,
                           D3D12_RESOURCE_STATE_UNORDERED_ACCESS, scoreBuffer)))
     return kGpuFailure;
-  if (FAILED(CreateBuffer(device.Get(), D3D12_HEAP_TYPE_READBACK, scoreBytes, D3D12_RESOURCE_FLAG_NONE,
-                          D3D12_RESOURCE_STATE_COPY_DEST, readback)))
+  if (FAILED(CreateBuffer(device.Get(), D3D12_HEAP_TYPE_READBACK, scoreBytes, D3D12_RESOURCE_FLAG_NONE, D3D12_RESOURCE_STATE_COPY_DEST,
+                          readback)))
     return kGpuFailure;
 
   void* uploadMapping = nullptr;
@@ -80,8 +79,7 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   ComRef<ID3D12DescriptorHeap> heap;
   if (FAILED(device->CreateDescriptorHeap(&heapDescription, IID_PPV_ARGS(heap.Put())))) return kGpuFailure;
   const D3D12_CPU_DESCRIPTOR_HANDLE firstCpuDescriptor = heap->GetCPUDescriptorHandleForHeapStart();
-  const UINT descriptorStride =
-      slices.count > 1 ? device->GetDescriptorHandleIncrementSize(D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV) : 0;
+  const UINT descriptorStride = slices.count > 1 ? device->GetDescriptorHandleIncrementSize(D3D12_DESCRIPTOR_HEAP_TYPE_CBV_SRV_UAV) : 0;
   for (uint32_t index = 0; index < slices.count; ++index) {
     const DispatchSlice slice = slices.At(index);
     D3D12_UNORDERED_ACCESS_VIEW_DESC view = {};
@@ -98,8 +96,7 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   }
 
   ComRef<ID3D12GraphicsCommandList> list;
-  if (FAILED(device->CreateCommandList(0, D3D12_COMMAND_LIST_TYPE_DIRECT, allocator.Get(), pipeline.Get(),
-                                       IID_PPV_ARGS(list.Put()))))
+  if (FAILED(device->CreateCommandList(0, D3D12_COMMAND_LIST_TYPE_DIRECT, allocator.Get(), pipeline.Get(), IID_PPV_ARGS(list.Put()))))
     return kGpuFailure;
   ID3D12DescriptorHeap* const heaps[] = {heap.Get()};
   list->SetDescriptorHeaps(1, heaps);

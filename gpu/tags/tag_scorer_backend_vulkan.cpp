@@ -8,16 +8,15 @@
 // (134,215,680 and 67,107,840 bytes, inside the smallest storage range a
 // device may have) and its own count. The only limits left are the budget
 // and what memory the device can give.
-#include "gpu/tags/tag_scorer_backend.h"
-
 #include <cstring>
 #include <vector>
 
 #include "common/result.h"
-#include "gpu/context/hlsl_compiler_vulkan.h"
 #include "gpu/context/compute_objects_vulkan.h"
+#include "gpu/context/hlsl_compiler_vulkan.h"
 #include "gpu/render/frame_plan.h"
 #include "gpu/tags/copy_on_threads.h"
+#include "gpu/tags/tag_scorer_backend.h"
 #include "gpu/tags/tag_shader.h"
 #include "gpu/tags/working_memory.h"
 
@@ -123,8 +122,7 @@ uint32_t ScoreTagsOnGpu(const uint64_t* masks, uint32_t count, uint64_t query, u
   AdviseLargePages(o.scores.mapping != nullptr ? o.scores.mapping : o.readback.mapping, scoreBytes);
   CopyOnThreads(o.masks.mapping, masks, maskBytes);
   for (uint32_t slice = 0; slice < slices.count; ++slice) {
-    const QueryConstants constants{static_cast<uint32_t>(query), static_cast<uint32_t>(query >> 32),
-                                   slices.At(slice).count, 0};
+    const QueryConstants constants{static_cast<uint32_t>(query), static_cast<uint32_t>(query >> 32), slices.At(slice).count, 0};
     std::memcpy(static_cast<unsigned char*>(o.constants.mapping) + constantStride * slice, &constants, sizeof constants);
   }
   if (!FlushHostWrites(o.device, o.masks) || !FlushHostWrites(o.device, o.constants)) return kGpuFailure;

@@ -16,8 +16,8 @@ constexpr unsigned kSelectThreads = 8;
 
 }  // namespace
 
-uint32_t FindTopTags(const VelmoorChar16* path, uint64_t query, uint32_t k, uint32_t* outIndices, uint32_t* outScores,
-                     uint32_t* outCount, uint64_t memoryBudget, TagScorer score) {
+uint32_t FindTopTags(const VelmoorChar16* path, uint64_t query, uint32_t k, uint32_t* outIndices, uint32_t* outScores, uint32_t* outCount,
+                     uint64_t memoryBudget, TagScorer score) {
   if (path == nullptr || outIndices == nullptr || outScores == nullptr || outCount == nullptr || query == 0 || k == 0)
     return kInvalidArgument;
   *outCount = 0;

@@ -52,8 +52,9 @@ VELMOOR_GPU_API uint32_t VelmoorGpu_TrimRenderContext(void) VELMOOR_NOEXCEPT;
  * - a command's colour is written with its top byte (the background is masked);
  * - commands run at the same time, so an overlapped pixel may end with either colour;
  * - an unknown kind is skipped and the rest are drawn. */
-VELMOOR_GPU_API uint32_t VelmoorGpu_RenderCommands(const VelmoorDrawCommand* commands, uint32_t commandCount, uint32_t width, uint32_t height,
-                                                   uint32_t background, uint32_t* pixels, uint64_t memoryBudget) VELMOOR_NOEXCEPT;
+VELMOOR_GPU_API uint32_t VelmoorGpu_RenderCommands(const VelmoorDrawCommand* commands, uint32_t commandCount, uint32_t width,
+                                                   uint32_t height, uint32_t background, uint32_t* pixels,
+                                                   uint64_t memoryBudget) VELMOOR_NOEXCEPT;
 /* Expands 1..1024 Operations, merges them with the caller's commands by insertAt, and renders the result. */
 VELMOOR_GPU_API uint32_t VelmoorGpu_RenderOperations(const VelmoorOperation* operations, uint32_t operationCount,
                                                      const VelmoorDrawCommand* commands, uint32_t commandCount, uint32_t width,

@@ -15,12 +15,12 @@
 #endif
 
 /* Result codes returned by almost every export. */
-#define VELMOOR_OK 0u                /* success */
-#define VELMOOR_INVALID_ARGUMENT 1u  /* an argument failed its check, or a command/Operation was refused */
-#define VELMOOR_NO_ADAPTER 2u        /* no usable GPU adapter */
-#define VELMOOR_OVER_BUDGET 3u       /* memoryBudget is 0 or below the bytes the call needs */
-#define VELMOOR_GPU_FAILURE 4u       /* a GPU, compiler or bring-up step failed, or an error was caught */
-#define VELMOOR_FILE_INVALID 5u      /* the tag index file cannot be opened or mapped, or fails its checks */
+#define VELMOOR_OK 0u               /* success */
+#define VELMOOR_INVALID_ARGUMENT 1u /* an argument failed its check, or a command/Operation was refused */
+#define VELMOOR_NO_ADAPTER 2u       /* no usable GPU adapter */
+#define VELMOOR_OVER_BUDGET 3u      /* memoryBudget is 0 or below the bytes the call needs */
+#define VELMOOR_GPU_FAILURE 4u      /* a GPU, compiler or bring-up step failed, or an error was caught */
+#define VELMOOR_FILE_INVALID 5u     /* the tag index file cannot be opened or mapped, or fails its checks */
 
 /* A UTF-16 code unit: wchar_t on Windows, so L"..." strings pass straight in. */
 #if defined(_WIN32)

@@ -33,9 +33,7 @@ SlantedLine::SlantedLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   half_ = majorDelta_ / 2;
 }
 
-uint64_t SlantedLine::MinorOffset(int64_t k) const {
-  return (minorDelta_ * static_cast<uint64_t>(k) + half_) / majorDelta_;
-}
+uint64_t SlantedLine::MinorOffset(int64_t k) const { return (minorDelta_ * static_cast<uint64_t>(k) + half_) / majorDelta_; }
 
 int64_t SlantedLine::FirstWithMinorAtLeast(uint64_t d) const {
   // m(k) >= d  <=>  minorDelta * k >= d * majorDelta - half; the right side

@@ -71,7 +71,7 @@ class SlantedLine {
 
   bool xMajor_;
   int64_t majorStart_, minorStart_;
-  int64_t majorStep_, minorStep_;  // +1 or -1
+  int64_t majorStep_, minorStep_;     // +1 or -1
   uint64_t majorDelta_, minorDelta_;  // majorDelta_ >= minorDelta_ >= 1
   uint64_t half_;                     // floor(majorDelta_ / 2)
 };

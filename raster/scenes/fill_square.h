@@ -33,13 +33,27 @@ inline void FillSquareClipped(uint32_t* pixels, int32_t width, int32_t height, i
   uint32_t* first = pixels + static_cast<size_t>(y) * stride + static_cast<size_t>(x);
   const uint32_t c = MaskColor(color);
   switch (size) {
-    case 1: WriteSquare<1>(first, stride, c); break;
-    case 2: WriteSquare<2>(first, stride, c); break;
-    case 3: WriteSquare<3>(first, stride, c); break;
-    case 4: WriteSquare<4>(first, stride, c); break;
-    case 5: WriteSquare<5>(first, stride, c); break;
-    case 6: WriteSquare<6>(first, stride, c); break;
-    default: WriteSquare<7>(first, stride, c); break;
+    case 1:
+      WriteSquare<1>(first, stride, c);
+      break;
+    case 2:
+      WriteSquare<2>(first, stride, c);
+      break;
+    case 3:
+      WriteSquare<3>(first, stride, c);
+      break;
+    case 4:
+      WriteSquare<4>(first, stride, c);
+      break;
+    case 5:
+      WriteSquare<5>(first, stride, c);
+      break;
+    case 6:
+      WriteSquare<6>(first, stride, c);
+      break;
+    default:
+      WriteSquare<7>(first, stride, c);
+      break;
   }
 }
 

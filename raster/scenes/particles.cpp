@@ -6,8 +6,8 @@
 
 namespace velmoor::raster {
 
-void RenderParticles(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, int32_t frame, uint32_t colorA,
-                     uint32_t colorB, uint32_t background, bool clear) {
+void RenderParticles(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, int32_t frame, uint32_t colorA, uint32_t colorB,
+                     uint32_t background, bool clear) {
   if (clear) FillPixels(pixels, width, height, background);
   scene::ParticleSpiral spiral(frame, static_cast<uint32_t>(width), static_cast<uint32_t>(height));
   for (uint32_t i = 0; i < count; ++i) {

@@ -9,13 +9,13 @@ namespace velmoor::raster {
 
 inline constexpr uint32_t kMaxSceneItems = 10000;
 
-void RenderStarfield(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, uint32_t frame, uint32_t color,
+void RenderStarfield(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, uint32_t frame, uint32_t color, uint32_t background,
+                     bool clear);
+void RenderRectField(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, uint32_t frame, uint32_t colorA, uint32_t colorB,
                      uint32_t background, bool clear);
-void RenderRectField(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, uint32_t frame, uint32_t colorA,
-                     uint32_t colorB, uint32_t background, bool clear);
-void RenderSwarm(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, uint32_t frame, uint32_t color,
-                 uint32_t background, bool clear);
-void RenderParticles(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, int32_t frame, uint32_t colorA,
-                     uint32_t colorB, uint32_t background, bool clear);
+void RenderSwarm(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, uint32_t frame, uint32_t color, uint32_t background,
+                 bool clear);
+void RenderParticles(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, int32_t frame, uint32_t colorA, uint32_t colorB,
+                     uint32_t background, bool clear);
 
 }  // namespace velmoor::raster

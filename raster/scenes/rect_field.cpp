@@ -5,8 +5,8 @@
 
 namespace velmoor::raster {
 
-void RenderRectField(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, uint32_t frame, uint32_t colorA,
-                     uint32_t colorB, uint32_t background, bool clear) {
+void RenderRectField(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, uint32_t frame, uint32_t colorA, uint32_t colorB,
+                     uint32_t background, bool clear) {
   if (clear) FillPixels(pixels, width, height, background);
   const auto w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
   uint32_t hash = scene::RectHash(0, frame);

@@ -5,8 +5,8 @@
 
 namespace velmoor::raster {
 
-void RenderStarfield(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, uint32_t frame, uint32_t color,
-                     uint32_t background, bool clear) {
+void RenderStarfield(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, uint32_t frame, uint32_t color, uint32_t background,
+                     bool clear) {
   if (clear) FillPixels(pixels, width, height, background);
   const auto w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);
   uint32_t hash = scene::StarHash(0, frame);

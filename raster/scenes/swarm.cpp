@@ -6,8 +6,8 @@
 
 namespace velmoor::raster {
 
-void RenderSwarm(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, uint32_t frame, uint32_t color,
-                 uint32_t background, bool clear) {
+void RenderSwarm(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, uint32_t frame, uint32_t color, uint32_t background,
+                 bool clear) {
   if (clear) FillPixels(pixels, width, height, background);
   constexpr int32_t kSize = scene::kSwarmSquareSize;
   const auto w = static_cast<uint32_t>(width), h = static_cast<uint32_t>(height);

@@ -11,15 +11,47 @@
 
 namespace velmoor::x11 {
 
-// Every function of libX11.so.6 the window system uses.
-#define VELMOOR_XLIB_FUNCTIONS(X)                                                                                                        \
-  X(XChangeProperty)                                                                                                                     \
-  X(XCloseDisplay)                                                                                                                       \
-  X(XCreateBitmapFromData) X(XCreateColormap) X(XCreateFontCursor) X(XCreateGC) X(XCreatePixmapCursor) X(XCreateWindow) X(XDefineCursor) \
-      X(XDestroyWindow) X(XFillRectangles) X(XFlush) X(XFreeColormap) X(XFreeCursor) X(XFreeGC) X(XFreePixmap) X(XInitImage)             \
-          X(XInternAtom) X(XLookupKeysym) X(XLookupString) X(XMapWindow) X(XMatchVisualInfo) X(XNextEvent) X(XOpenDisplay) X(XPeekEvent) \
-              X(XPending) X(XPutImage) X(XSetClassHint) X(XSetErrorHandler) X(XSetForeground) X(XSetWMProtocols) X(XStoreName) X(XSync)  \
-                  X(XWarpPointer) X(XEventsQueued) X(XkbSetDetectableAutoRepeat)
+// Every function of libX11.so.6 the window system uses, one a line (the
+// formatter does not settle on a list this long).
+// clang-format off
+#define VELMOOR_XLIB_FUNCTIONS(X) \
+  X(XChangeProperty) \
+  X(XCloseDisplay) \
+  X(XCreateBitmapFromData) \
+  X(XCreateColormap) \
+  X(XCreateFontCursor) \
+  X(XCreateGC) \
+  X(XCreatePixmapCursor) \
+  X(XCreateWindow) \
+  X(XDefineCursor) \
+  X(XDestroyWindow) \
+  X(XFillRectangles) \
+  X(XFlush) \
+  X(XFreeColormap) \
+  X(XFreeCursor) \
+  X(XFreeGC) \
+  X(XFreePixmap) \
+  X(XInitImage) \
+  X(XInternAtom) \
+  X(XLookupKeysym) \
+  X(XLookupString) \
+  X(XMapWindow) \
+  X(XMatchVisualInfo) \
+  X(XNextEvent) \
+  X(XOpenDisplay) \
+  X(XPeekEvent) \
+  X(XPending) \
+  X(XPutImage) \
+  X(XSetClassHint) \
+  X(XSetErrorHandler) \
+  X(XSetForeground) \
+  X(XSetWMProtocols) \
+  X(XStoreName) \
+  X(XSync) \
+  X(XWarpPointer) \
+  X(XEventsQueued) \
+  X(XkbSetDetectableAutoRepeat)
+// clang-format on
 
 // The MIT-SHM functions of libXext.so.6; without them images go by XPutImage.
 #define VELMOOR_XSHM_FUNCTIONS(X) X(XShmAttach) X(XShmCreateImage) X(XShmDetach) X(XShmPutImage) X(XShmQueryExtension)

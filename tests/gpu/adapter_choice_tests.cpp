@@ -32,12 +32,12 @@ TEST(AdapterChoice, LargestMemoryWinsAndTheLaterOfEqualsWins) {
   };
   const Case cases[] = {
       {{}, -1},
-      {{{0, 0}}, 0},                           // a lone adapter without dedicated memory
-      {{{0, 512}, {0, 256}}, 0},               // smaller passed over
+      {{{0, 0}}, 0},              // a lone adapter without dedicated memory
+      {{{0, 512}, {0, 256}}, 0},  // smaller passed over
       {{{0, 256}, {0, 512}}, 1},
-      {{{0, 512}, {0, 512}}, 1},               // tie: the later one
+      {{{0, 512}, {0, 512}}, 1},  // tie: the later one
       {{{0, 512}, {0, 1024}, {0, 1024}, {0, 1023}}, 2},
-      {{{1, 0}, {0, 4096}}, 0},                // a higher rank beats any memory
+      {{{1, 0}, {0, 4096}}, 0},  // a higher rank beats any memory
       {{{0, 4096}, {1, 0}, {1, 0}}, 2},
   };
   for (size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(Choose(cases[i].candidates), cases[i].expected) << "case " << i;

@@ -89,8 +89,7 @@ TEST(D3d12Scorer, ScoresPastOneDispatchInSlices) {
   ASSERT_EQ(VelmoorGpu_ScoreTags(masks.data(), kCount, query, scores.data(), uint64_t{16} * kCount), VELMOOR_OK);
   if (RunningUnderWine())
     GTEST_SKIP() << "this Wine ignores UAVs bound through descriptor tables, so no score is written; the call itself ran";
-  for (uint32_t at : {0u, 1u, kCount - 2, kCount - 1})
-    EXPECT_EQ(scores[at], static_cast<uint32_t>(std::popcount(masks[at] & query))) << at;
+  for (uint32_t at : {0u, 1u, kCount - 2, kCount - 1}) EXPECT_EQ(scores[at], static_cast<uint32_t>(std::popcount(masks[at] & query))) << at;
 }
 
 }  // namespace

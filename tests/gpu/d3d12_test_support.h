@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+// tlhelp32.h needs the types windows.h defines.
 #include <tlhelp32.h>
 
 namespace velmoor::test {

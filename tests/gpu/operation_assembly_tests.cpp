@@ -38,11 +38,16 @@ std::string Names(const std::vector<DrawCommand>& assembled) {
   std::string names;
   for (const DrawCommand& c : assembled) {
     if (!names.empty()) names += ' ';
-    if (c.kind == 2) names += "c" + std::to_string(c.color - 0xC0u);
-    else if (c.color == 0x50u) names += 'P';
-    else if (c.color == 0x51u) names += 'Q';
-    else if (c.color == 0x52u) names += 'R';
-    else names += '?';
+    if (c.kind == 2)
+      names += "c" + std::to_string(c.color - 0xC0u);
+    else if (c.color == 0x50u)
+      names += 'P';
+    else if (c.color == 0x51u)
+      names += 'Q';
+    else if (c.color == 0x52u)
+      names += 'R';
+    else
+      names += '?';
   }
   return names;
 }
@@ -77,8 +82,8 @@ TEST(AssembleCommands, MergesOperationsAmongTheCallersCommandsByInsertAt) {
       ops.back().insertAt = c.insertAt[i];
     }
     std::vector<DrawCommand> out;
-    const uint32_t result = AssembleCommands(out, ops.data(), static_cast<uint32_t>(ops.size()), c.nullCommands ? nullptr : caller.data(),
-                                             5, 100, 100);
+    const uint32_t result =
+        AssembleCommands(out, ops.data(), static_cast<uint32_t>(ops.size()), c.nullCommands ? nullptr : caller.data(), 5, 100, 100);
     EXPECT_EQ(result, c.result) << c.what;
     if (c.names != nullptr) EXPECT_EQ(Names(out), c.names) << c.what;
   }

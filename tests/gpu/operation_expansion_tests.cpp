@@ -65,9 +65,14 @@ TEST(ExpandOperation, AcceptsTheLimitsAndAppendsOneCommandPerItemAndTwelvePerCub
     size_t commands;
   };
   const Case cases[] = {
-      {{1, 10000, 1000000, kA, kB, 0}, 10000}, {{2, 10000, -1000000, kA, kB, 0}, 10000}, {{3, 10000, 0, kA, kB, 0}, 10000},
-      {{5, 10000, -1, kA, kB, 0}, 10000},      {{4, 256, 1000000, kA, kB, 0}, 3072},     {{4, 256, -1000000, kA, kB, 0}, 3072},
-      {{4, 0, 0, kA, kB, 0}, 0},               {{1, 0, 5, kA, kB, 0}, 0},
+      {{1, 10000, 1000000, kA, kB, 0}, 10000},
+      {{2, 10000, -1000000, kA, kB, 0}, 10000},
+      {{3, 10000, 0, kA, kB, 0}, 10000},
+      {{5, 10000, -1, kA, kB, 0}, 10000},
+      {{4, 256, 1000000, kA, kB, 0}, 3072},
+      {{4, 256, -1000000, kA, kB, 0}, 3072},
+      {{4, 0, 0, kA, kB, 0}, 0},
+      {{1, 0, 5, kA, kB, 0}, 0},
   };
   for (const Case& c : cases) {
     const DrawCommand earlier{2, 9, 9, 9, 0, 0x00ABCDEFu, 0};
@@ -135,11 +140,16 @@ uint32_t DrawScene(const Operation& op, uint32_t* pixels, int32_t w, int32_t h) 
   const auto count = static_cast<uint32_t>(op.count);
   const auto frame = static_cast<uint32_t>(op.frame);
   switch (op.kind) {
-    case 1: return VelmoorRaster_Starfield(pixels, w, h, count, frame, op.colorA, kBackground, 1);
-    case 2: return VelmoorRaster_Particles(pixels, w, h, count, op.frame, op.colorA, op.colorB, kBackground, 1);
-    case 3: return VelmoorRaster_Swarm(pixels, w, h, count, frame, op.colorA, kBackground, 1);
-    case 5: return VelmoorRaster_RectField(pixels, w, h, count, frame, op.colorA, op.colorB, kBackground, 1);
-    default: return 99;
+    case 1:
+      return VelmoorRaster_Starfield(pixels, w, h, count, frame, op.colorA, kBackground, 1);
+    case 2:
+      return VelmoorRaster_Particles(pixels, w, h, count, op.frame, op.colorA, op.colorB, kBackground, 1);
+    case 3:
+      return VelmoorRaster_Swarm(pixels, w, h, count, frame, op.colorA, kBackground, 1);
+    case 5:
+      return VelmoorRaster_RectField(pixels, w, h, count, frame, op.colorA, op.colorB, kBackground, 1);
+    default:
+      return 99;
   }
 }
 

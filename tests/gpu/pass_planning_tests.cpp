@@ -20,7 +20,8 @@ namespace {
 
 TEST(ClearPlan, SlicesCoverEveryElementWithinTheGroupLimit) {
   constexpr uint64_t kOneDispatch = 65535 * 256;
-  for (const uint64_t elements : {uint64_t{1}, uint64_t{256}, kOneDispatch, kOneDispatch + 1, uint64_t{4096} * 4096, uint64_t{16384} * 16384}) {
+  for (const uint64_t elements :
+       {uint64_t{1}, uint64_t{256}, kOneDispatch, kOneDispatch + 1, uint64_t{4096} * 4096, uint64_t{16384} * 16384}) {
     const DispatchSlices slices = PlanDispatchSlices(elements, 256);
     EXPECT_EQ(slices.count, (elements + kOneDispatch - 1) / kOneDispatch) << elements;
     uint64_t next = 0;
@@ -43,8 +44,8 @@ TEST(BandPlan, BandsAreWholeAlignedRowsWithinTheView) {
     BandPlan plan;
   };
   const Case cases[] = {
-      {16384, 16384, k128MiB, {2048, 8}},      {16384, 2048, k128MiB, {2048, 1}},  {16384, 2049, k128MiB, {2048, 2}},
-      {5000, 7000, k128MiB, {6656, 2}},        {1, 1, k128MiB, {1, 1}},            {16384, 16384, uint64_t{1} << 30, {16384, 1}},
+      {16384, 16384, k128MiB, {2048, 8}},        {16384, 2048, k128MiB, {2048, 1}}, {16384, 2049, k128MiB, {2048, 2}},
+      {5000, 7000, k128MiB, {6656, 2}},          {1, 1, k128MiB, {1, 1}},           {16384, 16384, uint64_t{1} << 30, {16384, 1}},
       {16384, 16384, uint64_t{1} << 20, {0, 0}},  // not even 64 rows fit
   };
   for (const Case& c : cases) {
@@ -95,24 +96,36 @@ TEST(FramePlan, SubmissionsAndPassesForSurfacesAndLimits) {
       // Exactly 65,535 clear groups: one dispatch of the whole surface.
       {65535, 256, 65, k128MiB, {{{kClear, 0, kSlice, 65535, 256, 65535}, {kDraw, 0, kSlice, 65535, 256, 2}}}},
       // One row more: a full slice and a slice of the last row.
-      {65535, 257, 64, k128MiB,
+      {65535,
+       257,
+       64,
+       k128MiB,
        {{{kClear, 0, kSlice, 65535 * 256, 1, 65535},
          {kClear, kSlice, 65535 * 4, 65535, 1, 256},
          {kDraw, 0, kSlice + 65535 * 4, 65535, 257, 1}}}},
       // Exactly the storage range, then one row more: a second band of that row.
-      {8192, 4096, 1, k128MiB,
+      {8192,
+       4096,
+       1,
+       k128MiB,
        {{{kClear, 0, kSlice, 65535 * 256, 1, 65535},
          {kClear, kSlice, kSlice, 65535 * 256, 1, 65535},
          {kClear, 2 * kSlice, 512 * 4, 512, 1, 2},
          {kDraw, 0, k128MiB, 8192, 4096, 1}}}},
-      {8192, 4097, 1, k128MiB,
+      {8192,
+       4097,
+       1,
+       k128MiB,
        {{{kClear, 0, kSlice, 65535 * 256, 1, 65535},
          {kClear, kSlice, kSlice, 65535 * 256, 1, 65535},
          {kClear, 2 * kSlice, 8704 * 4, 8704, 1, 34},
          {kDraw, 0, k128MiB, 8192, 4096, 1}},
         {{kDraw, k128MiB, 8192 * 4, 8192, 1, 1}}}},
       // A view smaller than a full slice also bounds the clear slices.
-      {1024, 1024, 1, uint64_t{1} << 20,
+      {1024,
+       1024,
+       1,
+       uint64_t{1} << 20,
        {{{kClear, 0, 1 << 20, 1 << 18, 1, 1024},
          {kClear, 1 << 20, 1 << 20, 1 << 18, 1, 1024},
          {kClear, 2 << 20, 1 << 20, 1 << 18, 1, 1024},
@@ -185,27 +198,45 @@ PixelSet BandOfWholeSurface(const VelmoorDrawCommand& c, uint32_t w, uint32_t h,
 int32_t Coordinate(std::mt19937& rng) {
   // Mostly near the surface, sometimes near either end of the 32-bit range.
   switch (std::uniform_int_distribution<int>(0, 5)(rng)) {
-    case 0: return INT_MIN + std::uniform_int_distribution<int32_t>(0, 300)(rng);
-    case 1: return INT_MAX - std::uniform_int_distribution<int32_t>(0, 300)(rng);
-    case 2: return static_cast<int32_t>(rng());
-    default: return std::uniform_int_distribution<int32_t>(-40, 300)(rng);
+    case 0:
+      return INT_MIN + std::uniform_int_distribution<int32_t>(0, 300)(rng);
+    case 1:
+      return INT_MAX - std::uniform_int_distribution<int32_t>(0, 300)(rng);
+    case 2:
+      return static_cast<int32_t>(rng());
+    default:
+      return std::uniform_int_distribution<int32_t>(-40, 300)(rng);
   }
 }
 
 TEST(BandPlan, MovedCommandsDrawExactlyTheirRowsOfTheWholeSurface) {
   constexpr uint32_t kWidth = 24, kHeight = 256, kRows = 64;
   std::vector<VelmoorDrawCommand> commands{
-      Rect(3, -10, 5, 100, 1),   Rect(0, 60, 24, 8, 1),     Rect(2, INT_MAX - 5, 4, 10, 1), Rect(2, INT_MIN + 3, 4, INT_MAX, 1),
-      Disc(2, 50, 21, 1),        Disc(-3, 120, 40, 1),      Disc(1, -7, 16, 1),             Disc(0, INT_MAX - 2, 9, 1),
-      Line(0, 0, 23, 255, 3, 1), Line(5, 300, 5, -50, 1, 1), Line(7, INT_MIN + 2, 7, INT_MIN + 40, 5, 1),
-      Line(1, 62, 20, 67, -2, 1), {0, 0, 0, 5, 5, 1, 0},    {42, 0, 0, 5, 5, 1, 0},
+      Rect(3, -10, 5, 100, 1),
+      Rect(0, 60, 24, 8, 1),
+      Rect(2, INT_MAX - 5, 4, 10, 1),
+      Rect(2, INT_MIN + 3, 4, INT_MAX, 1),
+      Disc(2, 50, 21, 1),
+      Disc(-3, 120, 40, 1),
+      Disc(1, -7, 16, 1),
+      Disc(0, INT_MAX - 2, 9, 1),
+      Line(0, 0, 23, 255, 3, 1),
+      Line(5, 300, 5, -50, 1, 1),
+      Line(7, INT_MIN + 2, 7, INT_MIN + 40, 5, 1),
+      Line(1, 62, 20, 67, -2, 1),
+      {0, 0, 0, 5, 5, 1, 0},
+      {42, 0, 0, 5, 5, 1, 0},
   };
   std::mt19937 rng(5);
   for (int i = 0; i < 400; ++i) {
     const int32_t x1 = Coordinate(rng), y1 = Coordinate(rng);
     switch (i % 3) {
-      case 0: commands.push_back(Rect(x1, y1, Coordinate(rng), Coordinate(rng), 1)); break;
-      case 1: commands.push_back(Disc(x1, y1, Coordinate(rng), 1)); break;
+      case 0:
+        commands.push_back(Rect(x1, y1, Coordinate(rng), Coordinate(rng), 1));
+        break;
+      case 1:
+        commands.push_back(Disc(x1, y1, Coordinate(rng), 1));
+        break;
       default: {  // short lines, so the oracle stays quick, wherever they start
         std::uniform_int_distribution<int32_t> step(-40, 40);
         commands.push_back(Line(x1, y1, WrapAdd(x1, step(rng)), WrapAdd(y1, step(rng)), step(rng) / 8, 1));

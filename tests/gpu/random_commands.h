@@ -12,8 +12,8 @@
 namespace velmoor::test {
 
 enum class CommandSet {
-  kAnyShape,          // every kind, discs of any diameter, lines at any angle, top colour bytes set
-  kSameOnCpuAndGpu,   // what both renderers draw alike: odd discs, axis-parallel and 45-degree lines of length > 0, 24-bit colours
+  kAnyShape,         // every kind, discs of any diameter, lines at any angle, top colour bytes set
+  kSameOnCpuAndGpu,  // what both renderers draw alike: odd discs, axis-parallel and 45-degree lines of length > 0, 24-bit colours
 };
 
 inline std::vector<VelmoorDrawCommand> RandomSeparateCommands(std::mt19937& rng, uint32_t width, uint32_t height, CommandSet set,
@@ -50,9 +50,13 @@ inline std::vector<VelmoorDrawCommand> RandomSeparateCommands(std::mt19937& rng,
           int32_t y2 = top + uniform(lo, hi);
           if (!any) {
             switch (uniform(0, 2)) {
-              case 0: y2 = y1; break;  // horizontal
-              case 1: x2 = x1; break;  // vertical
-              default: {               // 45 degrees, staying in the cell
+              case 0:
+                y2 = y1;
+                break;  // horizontal
+              case 1:
+                x2 = x1;
+                break;    // vertical
+              default: {  // 45 degrees, staying in the cell
                 const int32_t dx = x2 - x1;
                 const int32_t limit = y1 - (top + lo) > (top + hi) - y1 ? y1 - (top + lo) : (top + hi) - y1;
                 const int32_t length = std::min(dx < 0 ? -dx : dx, limit);

@@ -79,14 +79,26 @@ TEST(RenderOperations, ChecksComeFirstAndLeaveThePixelsUntouched) {
       {"frame -1,000,000", [](Call& c) { c.Op(Cubes(5, -1000000)); }, accepted},
       {"frame 1,000,001", [](Call& c) { c.Op(Cubes(5, 1000001)); }, refused},
       {"frame -1,000,001", [](Call& c) { c.Op(Stars(5, -1000001)); }, refused},
-      {"kind 0", [](Call& c) { c.Op({0, 1, 0, 0, 0, 0}); }, refused},
-      {"kind 6", [](Call& c) { c.Op({6, 1, 0, 0, 0, 0}); }, refused},
+      {"kind 0",
+       [](Call& c) {
+         c.Op({0, 1, 0, 0, 0, 0});
+       },
+       refused},
+      {"kind 6",
+       [](Call& c) {
+         c.Op({6, 1, 0, 0, 0, 0});
+       },
+       refused},
       {"total 1,000,000", [](Call& c) { c.Op(Stars(1)).NoCommands(999999); }, accepted},
       {"total 1,000,001", [](Call& c) { c.Op(Stars(2)).NoCommands(999999); }, refused},
       {"a cube counts 12: 1,000,000", [](Call& c) { c.Op(Cubes(1)).NoCommands(999988); }, accepted},
       {"a cube counts 12: 1,000,001", [](Call& c) { c.Op(Cubes(1)).NoCommands(999989); }, refused},
       {"insertAt past the commands", [](Call& c) { c.Op(Stars(1, 0, 6)); }, refused},
-      {"insertAt decreasing", [](Call& c) { c.Ops({Stars(1, 0, 3), Stars(1, 0, 1)}); }, refused},
+      {"insertAt decreasing",
+       [](Call& c) {
+         c.Ops({Stars(1, 0, 3), Stars(1, 0, 1)});
+       },
+       refused},
       {"null commands, insertAt 5 of 5", [](Call& c) { c.Op(Stars(1, 0, 5)).NoCommands(5); }, accepted},
       {"null commands, insertAt 6 of 5", [](Call& c) { c.Op(Stars(1, 0, 6)).NoCommands(5); }, refused},
       {"nothing to draw", [](Call& c) { c.Op(Stars(0)).NoCommands(0); }, refused},
@@ -118,4 +130,3 @@ TEST(RenderOperations, ExactBudgetGoesOnToTheGpu) {
 }
 
 }  // namespace
-

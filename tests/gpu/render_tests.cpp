@@ -28,8 +28,9 @@ TEST(GpuRender, RefusedArgumentsWriteNothing) {
     bool nullPixels;
   };
   const Case cases[] = {
-      {"null commands", true, 1, 4, 4, false},   {"no commands", false, 0, 4, 4, false},     {"null pixels", false, 1, 4, 4, true},
-      {"width 0", false, 1, 0, 4, false},        {"height 0", false, 1, 4, 0, false},        {"width 16385", false, 1, 16385, 1, false},
+      {"null commands", true, 1, 4, 4, false},     {"no commands", false, 0, 4, 4, false},
+      {"null pixels", false, 1, 4, 4, true},       {"width 0", false, 1, 0, 4, false},
+      {"height 0", false, 1, 4, 0, false},         {"width 16385", false, 1, 16385, 1, false},
       {"height 16385", false, 1, 1, 16385, false}, {"1,000,001 commands", false, 1'000'001, 4, 4, false},
   };
   const std::vector<VelmoorDrawCommand> commands(1, Rect(0, 0, 2, 2, kBlue));
@@ -103,8 +104,8 @@ TEST(GpuRender, CommandColourKeepsItsTopByteWhileTheBackgroundLosesIt) {
 }
 
 TEST(GpuRender, UnknownKindsDrawNothingAndTheListGoesOn) {
-  const std::vector<VelmoorDrawCommand> commands{{0, 0, 0, 8, 8, kBlue, 3}, {9, 0, 0, 8, 8, kBlue, 3}, {-1, 0, 0, 8, 8, kBlue, 3},
-                                                 Rect(2, 2, 1, 1, 0x00FF00)};
+  const std::vector<VelmoorDrawCommand> commands{
+      {0, 0, 0, 8, 8, kBlue, 3}, {9, 0, 0, 8, 8, kBlue, 3}, {-1, 0, 0, 8, 8, kBlue, 3}, Rect(2, 2, 1, 1, 0x00FF00)};
   std::vector<uint32_t> pixels;
   ASSERT_EQ(RenderOnGpu(commands, 8, 8, 0x101010, pixels), VELMOOR_OK);
   std::vector<uint32_t> expected(64, 0x101010);
@@ -143,10 +144,8 @@ TEST(GpuRender, SurfacesOfChangingSizeHoldOnlyTheirOwnRender) {
     std::vector<VelmoorDrawCommand> commands;
   };
   const Step steps[] = {
-      {128, 0x0000AA, {Rect(0, 0, 128, 128, 0xFFFFFF)}},
-      {64, 0x00BB00, {Rect(60, 60, 10, 10, 0x123456), Disc(3, 3, 7, 0x654321)}},
-      {128, 0xCC0000, {Line(0, 127, 127, 0, 1, 0x00FFFF)}},
-      {64, 0x0000DD, {Rect(-5, -5, 8, 8, 0x777777)}},
+      {128, 0x0000AA, {Rect(0, 0, 128, 128, 0xFFFFFF)}},     {64, 0x00BB00, {Rect(60, 60, 10, 10, 0x123456), Disc(3, 3, 7, 0x654321)}},
+      {128, 0xCC0000, {Line(0, 127, 127, 0, 1, 0x00FFFF)}},  {64, 0x0000DD, {Rect(-5, -5, 8, 8, 0x777777)}},
       {129, 0x00EE00, {Rect(120, 120, 100, 100, 0x888888)}},
   };
   for (const Step& step : steps) {
@@ -199,8 +198,8 @@ TEST(GpuRender, ConcurrentRendersEachGetTheirWholeSurface) {
 // every device, on the GPU even where loops are limited.
 TEST(GpuRender, AFullLaneGroupOfLargeCommandsDrawsCompletely) {
   const std::vector<VelmoorDrawCommand> commands{
-      Rect(0, 200, 1019, 8, 0x010101),    Rect(0, 210, 508, 16, 0x020202),      Rect(510, 210, 253, 32, 0x030303),
-      Disc(770, 210, 88, 0x040404),       Disc(870, 210, 80, 0x050505),         Line(0, 300, 1000, 300, 0, 0x060606),
+      Rect(0, 200, 1019, 8, 0x010101),     Rect(0, 210, 508, 16, 0x020202),        Rect(510, 210, 253, 32, 0x030303),
+      Disc(770, 210, 88, 0x040404),        Disc(870, 210, 80, 0x050505),           Line(0, 300, 1000, 300, 0, 0x060606),
       Line(10, 310, 89, 310, 9, 0x070707), Line(200, 330, 215, 330, 20, 0x080808),
   };
   uint64_t passes = 0;
@@ -259,12 +258,18 @@ TEST(GpuRender, LargeCommandsDrawEveryPixel) {
     std::vector<VelmoorDrawCommand> commands;
   };
   const Case cases[] = {
-      {"a rectangle, a disc and a thick line", 600, 600,
+      {"a rectangle, a disc and a thick line",
+       600,
+       600,
        {Rect(0, 0, 600, 300, 0xFF0000), Disc(10, 310, 280, 0x00FF00), Line(300, 320, 599, 599, 9, 0x0000FF)}},
-      {"one large command among small ones in its group", 600, 600,
+      {"one large command among small ones in its group",
+       600,
+       600,
        {Rect(0, 0, 5, 5, 1), Rect(10, 0, 5, 5, 2), Rect(0, 20, 600, 580, 3), Rect(20, 0, 5, 5, 4), Disc(30, 0, 9, 5),
         Line(50, 5, 590, 5, 1, 6)}},
-      {"two commands within the limit alone, over it together in one lane group", 1024, 400,
+      {"two commands within the limit alone, over it together in one lane group",
+       1024,
+       400,
        {Rect(0, 0, 1000, 58, 0x0F0F0F), Disc(0, 100, 240, 0xF0F0F0)}},
       {"surface-wide through wrap-around", 300, 200, {Rect(INT_MIN, INT_MIN, -1, -1, 0x123456)}},
       {"clipped from far outside", 300, 200, {Rect(-100000, -100000, 200000, 200000, 0x654321)}},
@@ -272,10 +277,14 @@ TEST(GpuRender, LargeCommandsDrawEveryPixel) {
       {"disc whose squares wrap on every row", 200, 100, {Disc(-70000, 0, 140010, 0xFF00FF)}},
       {"disc whose sums of squares wrap", 200, 100, {Disc(-90000, -90000, 100000, 0xFFFF00)}},
       // Two clear dispatches: the rectangle holds the pixel where the second starts.
-      {"surface cleared in slices", 4096, 4096,
+      {"surface cleared in slices",
+       4096,
+       4096,
        {Rect(0, 4090, 4096, 6, 0x111111), Disc(100, 100, 3000, 0x222222), Line(3200, 100, 3900, 3900, 15, 0x333333)}},
       // Two draw bands of 2,048 rows on a device with a 128 MiB storage view.
-      {"surface drawn in bands", 16384, 2049,
+      {"surface drawn in bands",
+       16384,
+       2049,
        {Rect(100, 2000, 300, 49, 0x444444), Disc(1000, 1800, 400, 0x555555), Line(2000, 1990, 2600, 2048, 9, 0x666666),
         Rect(3000, 2040, 10, 9, 0x777777), Rect(5000, 0, 11384, 2049, 0x888888)}},
   };

@@ -49,9 +49,12 @@ TEST_F(RenderedOperations, SingleColourScenesAndCallerRectanglesMatchTheCpu) {
   constexpr uint32_t kInk = 0x33CC99u;
   for (const auto [w, h] : {std::pair{200, 150}, std::pair{640, 480}, std::pair{13, 7}}) {
     for (const int32_t frame : {0, 77, -1000000}) {
-      const std::vector<VelmoorOperation> ops = {{1, 3000, frame, kInk, kInk, 1}, {2, 2000, frame, kInk, kInk, 1},
-                                                 {3, 1000, frame, kInk, kInk, 2}, {5, 1500, frame, kInk, kInk, 3}};
-      const std::vector<VelmoorDrawCommand> rects = {{1, 0, 0, 9, 9, kInk, 0}, {1, w - 4, h - 4, 20, 20, kInk, 0}, {1, 5, 60, 40, 3, kInk, 0}};
+      const std::vector<VelmoorOperation> ops = {{1, 3000, frame, kInk, kInk, 1},
+                                                 {2, 2000, frame, kInk, kInk, 1},
+                                                 {3, 1000, frame, kInk, kInk, 2},
+                                                 {5, 1500, frame, kInk, kInk, 3}};
+      const std::vector<VelmoorDrawCommand> rects = {
+          {1, 0, 0, 9, 9, kInk, 0}, {1, w - 4, h - 4, 20, 20, kInk, 0}, {1, 5, 60, 40, 3, kInk, 0}};
       std::vector<uint32_t> cpu(static_cast<size_t>(w) * static_cast<size_t>(h));
       const auto f = static_cast<uint32_t>(frame);
       ASSERT_EQ(VelmoorRaster_Starfield(cpu.data(), w, h, 3000, f, kInk, kBackground, 1), VELMOOR_OK);

@@ -62,8 +62,9 @@ TEST(GpuScoreTags, RefusalsLeaveTheScoresUntouched) {
   };
   for (const Case& c : cases) {
     std::vector<uint32_t> scores(4, kSentinel);
-    EXPECT_EQ(VelmoorGpu_ScoreTags(c.nullMasks ? nullptr : masks.data(), c.count, c.query, c.nullScores ? nullptr : scores.data(), c.budget),
-              c.result)
+    EXPECT_EQ(
+        VelmoorGpu_ScoreTags(c.nullMasks ? nullptr : masks.data(), c.count, c.query, c.nullScores ? nullptr : scores.data(), c.budget),
+        c.result)
         << c.what;
     EXPECT_EQ(scores, std::vector<uint32_t>(4, kSentinel)) << c.what;
   }
@@ -76,8 +77,15 @@ TEST_F(GpuScoresChecked, CountsAroundOneGroupWriteExactlyTheirScores) {
 }
 
 TEST_F(GpuScoresChecked, QueriesReachBothHalvesOfTheMask) {
-  const std::vector<uint64_t> masks{0, 1, uint64_t{1} << 63, ~uint64_t{0}, 0x8000000000000001ull, 0x00000000FFFFFFFFull,
-                                    0xFFFFFFFF00000000ull, 0x5555555555555555ull, 0x0000000100000000ull};
+  const std::vector<uint64_t> masks{0,
+                                    1,
+                                    uint64_t{1} << 63,
+                                    ~uint64_t{0},
+                                    0x8000000000000001ull,
+                                    0x00000000FFFFFFFFull,
+                                    0xFFFFFFFF00000000ull,
+                                    0x5555555555555555ull,
+                                    0x0000000100000000ull};
   const uint64_t queries[] = {1, uint64_t{1} << 63, ~uint64_t{0}, uint64_t{1} << 31, uint64_t{1} << 32, 0xAAAAAAAAAAAAAAAAull};
   for (const uint64_t query : queries) {
     EXPECT_TRUE(ScoresMatchPopcount(masks, query)) << std::hex << query;

@@ -91,9 +91,12 @@ TEST(ShaderLoopPasses, CountsEachLoopsIterationsItsLeavingPassAndTheIdleSections
 
 int32_t SmallOrWrapping(std::mt19937& rng) {
   switch (std::uniform_int_distribution<int>(0, 7)(rng)) {
-    case 0: return INT_MIN + std::uniform_int_distribution<int32_t>(0, 40)(rng);
-    case 1: return INT_MAX - std::uniform_int_distribution<int32_t>(0, 40)(rng);
-    default: return std::uniform_int_distribution<int32_t>(-30, 60)(rng);
+    case 0:
+      return INT_MIN + std::uniform_int_distribution<int32_t>(0, 40)(rng);
+    case 1:
+      return INT_MAX - std::uniform_int_distribution<int32_t>(0, 40)(rng);
+    default:
+      return std::uniform_int_distribution<int32_t>(-30, 60)(rng);
   }
 }
 
@@ -104,17 +107,22 @@ TEST(ShaderLoopPasses, EqualsTheLoopsWalkedPassByPass) {
     const int32_t x1 = SmallOrWrapping(rng), y1 = SmallOrWrapping(rng);
     VelmoorDrawCommand c{};
     switch (i % 4) {
-      case 0: c = Rect(x1, y1, SmallOrWrapping(rng), SmallOrWrapping(rng), 1); break;
-      case 1: c = {VELMOOR_DRAW_DISC, x1, y1, SmallOrWrapping(rng), SmallOrWrapping(rng), 1, 0}; break;
+      case 0:
+        c = Rect(x1, y1, SmallOrWrapping(rng), SmallOrWrapping(rng), 1);
+        break;
+      case 1:
+        c = {VELMOOR_DRAW_DISC, x1, y1, SmallOrWrapping(rng), SmallOrWrapping(rng), 1, 0};
+        break;
       case 2: {
         std::uniform_int_distribution<int32_t> step(-25, 25);
         c = Line(x1, y1, WrapAdd(x1, step(rng)), WrapAdd(y1, step(rng)), step(rng) / 3, 1);
         break;
       }
-      default: c = {std::uniform_int_distribution<int32_t>(-1, 0)(rng) * 9 + 4, x1, y1, 5, 5, 1, 3};  // kinds -5 and 4: unknown
+      default:
+        c = {std::uniform_int_distribution<int32_t>(-1, 0)(rng) * 9 + 4, x1, y1, 5, 5, 1, 3};  // kinds -5 and 4: unknown
     }
-    ASSERT_EQ(ShaderLoopPasses(c, w, h), WalkedPasses(c, w, h))
-        << "kind " << c.kind << " (" << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2 << ", width " << c.width << ") on " << w << "x" << h;
+    ASSERT_EQ(ShaderLoopPasses(c, w, h), WalkedPasses(c, w, h)) << "kind " << c.kind << " (" << c.x1 << ", " << c.y1 << ", " << c.x2 << ", "
+                                                                << c.y2 << ", width " << c.width << ") on " << w << "x" << h;
   }
 }
 
@@ -132,31 +140,48 @@ std::vector<uint32_t> CpuImage(const VelmoorDrawCommand& c, uint32_t w, uint32_t
 
 int32_t AnyCoordinate(std::mt19937& rng) {
   switch (std::uniform_int_distribution<int>(0, 9)(rng)) {
-    case 0: return INT_MIN + std::uniform_int_distribution<int32_t>(0, 3000)(rng);
-    case 1: return INT_MAX - std::uniform_int_distribution<int32_t>(0, 3000)(rng);
-    case 2: return std::uniform_int_distribution<int32_t>(-200000, 200000)(rng);
-    default: return std::uniform_int_distribution<int32_t>(-60, 120)(rng);
+    case 0:
+      return INT_MIN + std::uniform_int_distribution<int32_t>(0, 3000)(rng);
+    case 1:
+      return INT_MAX - std::uniform_int_distribution<int32_t>(0, 3000)(rng);
+    case 2:
+      return std::uniform_int_distribution<int32_t>(-200000, 200000)(rng);
+    default:
+      return std::uniform_int_distribution<int32_t>(-60, 120)(rng);
   }
 }
 
 TEST(CpuCommandDraw, DrawsExactlyWhatTheShaderRulesDraw) {
   constexpr uint32_t kW = 53, kH = 37;
   std::vector<VelmoorDrawCommand> commands{
-      Rect(-3, -3, 100, 100, 0xFF000001u), Rect(INT_MIN, INT_MIN, -1, -1, 2), Rect(INT_MAX - 3, 2, 10, 10, 3),
-      Disc(10, 5, 21, 4), Disc(-40, -40, 120, 5), Disc(INT_MIN, INT_MIN, INT_MIN + 3000, 6), Disc(5, 5, -9, 7),
+      Rect(-3, -3, 100, 100, 0xFF000001u),
+      Rect(INT_MIN, INT_MIN, -1, -1, 2),
+      Rect(INT_MAX - 3, 2, 10, 10, 3),
+      Disc(10, 5, 21, 4),
+      Disc(-40, -40, 120, 5),
+      Disc(INT_MIN, INT_MIN, INT_MIN + 3000, 6),
+      Disc(5, 5, -9, 7),
       Disc(-100000, -100000, 200000, 8),  // rr wraps; no product on the surface does
       Disc(-70000, 0, 140010, 9),         // centre 70,000 rows below: every row's squares wrap
       Disc(-90000, -90000, 100000, 10),   // centre far up and left: the sums of squares wrap
       Line(-60000, 3, 60000, 20, 3, 11),  // longer than 46,340 steps: the products wrap
-      Line(-100000, -5, 100000, 40, 0, 12), Line(3, 3, 40, 30, -7, 13), Line(60, 40, -10, -10, 41, 14), Line(7, 8, 7, 8, 25, 15),
-      Line(INT_MIN, INT_MIN, 0, 0, 3, 16), Line(INT_MIN + 5, 10, INT_MIN + 40, 10, 9, 17),
+      Line(-100000, -5, 100000, 40, 0, 12),
+      Line(3, 3, 40, 30, -7, 13),
+      Line(60, 40, -10, -10, 41, 14),
+      Line(7, 8, 7, 8, 25, 15),
+      Line(INT_MIN, INT_MIN, 0, 0, 3, 16),
+      Line(INT_MIN + 5, 10, INT_MIN + 40, 10, 9, 17),
   };
   std::mt19937 rng(23);
   for (int i = 0; i < 600; ++i) {
     const int32_t x1 = AnyCoordinate(rng), y1 = AnyCoordinate(rng);
     switch (i % 3) {
-      case 0: commands.push_back(Rect(x1, y1, AnyCoordinate(rng), AnyCoordinate(rng), 20)); break;
-      case 1: commands.push_back(Disc(x1, y1, AnyCoordinate(rng), 21)); break;
+      case 0:
+        commands.push_back(Rect(x1, y1, AnyCoordinate(rng), AnyCoordinate(rng), 20));
+        break;
+      case 1:
+        commands.push_back(Disc(x1, y1, AnyCoordinate(rng), 21));
+        break;
       default: {
         std::uniform_int_distribution<int32_t> step(-150, 150);
         commands.push_back(Line(x1, y1, WrapAdd(x1, step(rng)), WrapAdd(y1, step(rng)), step(rng) / 6, 22));
@@ -166,7 +191,8 @@ TEST(CpuCommandDraw, DrawsExactlyWhatTheShaderRulesDraw) {
   for (const VelmoorDrawCommand& c : commands)
     for (const auto& [w, h] : {std::pair<uint32_t, uint32_t>{kW, kH}, {1, 1}, {kH, 1}})
       ASSERT_TRUE(SameImage(CpuImage(c, w, h), OracleImage(c, w, h), w))
-          << "kind " << c.kind << " (" << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2 << ", width " << c.width << ") on " << w << "x" << h;
+          << "kind " << c.kind << " (" << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2 << ", width " << c.width << ") on " << w
+          << "x" << h;
 }
 
 TEST(CpuCommandDraw, StampsTooLargeForTheOracleCoverTheSurface) {

@@ -40,9 +40,7 @@ std::filesystem::path FixtureFolder::Write(const std::filesystem::path& name, co
   return file;
 }
 
-std::basic_string<VelmoorChar16> ToExportPath(const std::u16string& path) {
-  return {path.begin(), path.end()};
-}
+std::basic_string<VelmoorChar16> ToExportPath(const std::u16string& path) { return {path.begin(), path.end()}; }
 
 std::basic_string<VelmoorChar16> ToExportPath(const std::filesystem::path& path) { return ToExportPath(path.u16string()); }
 
@@ -76,14 +74,22 @@ constexpr uint64_t kBit63 = uint64_t{1} << 63;
 const std::vector<TopTagsCase>& TopTagsCases() {
   static const std::vector<TopTagsCase> cases = {
       {"records 3 and 7 tie at 5: k 1 keeps the earlier",
-       {LowBits(1), LowBits(2), 0, LowBits(5), LowBits(4), LowBits(3), 0, LowBits(5)}, kAll, 1, {{3, 5}}},
+       {LowBits(1), LowBits(2), 0, LowBits(5), LowBits(4), LowBits(3), 0, LowBits(5)},
+       kAll,
+       1,
+       {{3, 5}}},
       {"records 3 and 7 tie at 5: index order within a score",
-       {LowBits(1), LowBits(2), 0, LowBits(5), LowBits(4), LowBits(3), 0, LowBits(5)}, kAll, 3, {{3, 5}, {7, 5}, {4, 4}}},
+       {LowBits(1), LowBits(2), 0, LowBits(5), LowBits(4), LowBits(3), 0, LowBits(5)},
+       kAll,
+       3,
+       {{3, 5}, {7, 5}, {4, 4}}},
       {"a full list ending in 5 refuses a later 5 and takes a 6",
-       {LowBits(5), LowBits(5), LowBits(2), LowBits(5), LowBits(6)}, kAll, 2, {{4, 6}, {0, 5}}},
+       {LowBits(5), LowBits(5), LowBits(2), LowBits(5), LowBits(6)},
+       kAll,
+       2,
+       {{4, 6}, {0, 5}}},
       {"all scores zero gives nothing", {0xFF00, 0, kBit63}, 0xFF, 5, {}},
-      {"k above the record count returns each scoring record once", {1, 0, LowBits(3), LowBits(2)}, kAll, 10,
-       {{2, 3}, {3, 2}, {0, 1}}},
+      {"k above the record count returns each scoring record once", {1, 0, LowBits(3), LowBits(2)}, kAll, 10, {{2, 3}, {3, 2}, {0, 1}}},
       {"only shared tags count", {0xFFFF, 0xF0F0, 0x0F00}, 0x0F0F, 3, {{0, 8}, {2, 4}}},
       {"bit 0 and bit 63 both count", {kBit63, 1, kBit63 | 1, 2}, kBit63 | 1, 4, {{2, 2}, {0, 1}, {1, 1}}},
       {"a full mask scores 64", {kAll, LowBits(63)}, kAll, 2, {{0, 64}, {1, 63}}},

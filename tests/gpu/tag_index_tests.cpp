@@ -54,9 +54,7 @@ TEST(TagIndexHeader, ChecksRunInOrderAndTheSizeMustBeExact) {
   using Bytes = std::vector<std::byte>;
   const auto set32 = [](size_t offset, uint32_t v) { return [=](Bytes& b) { StoreLe32(b.data() + offset, v); }; };
   const auto set64 = [](size_t offset, uint64_t v) { return [=](Bytes& b) { StoreLe64(b.data() + offset, v); }; };
-  const auto both = [](std::function<void(Bytes&)> a, std::function<void(Bytes&)> b) {
-    return [=](Bytes& bytes) { a(bytes), b(bytes); };
-  };
+  const auto both = [](std::function<void(Bytes&)> a, std::function<void(Bytes&)> b) { return [=](Bytes& bytes) { a(bytes), b(bytes); }; };
   struct Case {
     const char* what;
     std::function<void(Bytes&)> change;
@@ -221,8 +219,8 @@ TEST(TopTagSelection, MatchesTheInsertionRuleOnRandomScores) {
       std::vector<uint32_t> scores(n);
       for (uint32_t& s : scores) s = distributions[d]();
       const size_t nonZero = n - static_cast<size_t>(std::count(scores.begin(), scores.end(), 0u));
-      for (uint64_t k : {uint64_t{1}, uint64_t{2}, uint64_t{10}, uint64_t{n - 1}, uint64_t{n}, uint64_t{n + 1},
-                         uint64_t{nonZero}, uint64_t{UINT32_MAX}}) {
+      for (uint64_t k : {uint64_t{1}, uint64_t{2}, uint64_t{10}, uint64_t{n - 1}, uint64_t{n}, uint64_t{n + 1}, uint64_t{nonZero},
+                         uint64_t{UINT32_MAX}}) {
         if (k == 0) continue;
         const auto k32 = static_cast<uint32_t>(k);
         EXPECT_EQ(Select(scores, k32), test::InsertionTopK(scores, k32)) << "n " << n << " distribution " << d << " k " << k;
@@ -292,7 +290,7 @@ struct ScorerLog {
   uint64_t query = 0;
   uint64_t budget = 0;
   uint32_t answer = kOk;
-  uint32_t forcedScore = 0;  // written to every score when non-zero
+  uint32_t forcedScore = 0;    // written to every score when non-zero
   bool memoryRunsOut = false;  // every allocation fails from scoring on
   std::filesystem::path file;  // when set, opened for writing while scoring
   bool fileWasFree = false;
@@ -430,7 +428,8 @@ TEST_F(FindTopTagsTest, RunningOutOfMemoryGivesFourWithNothingWritten) {
     uint32_t indices[3] = {9, 9, 9}, scores[3] = {9, 9, 9}, count = 9;
     if (!fromScoring) g_memoryGone.emplace();
     // As the export runs it: anything thrown becomes 4.
-    const uint32_t result = GuardExport(kGpuFailure, [&] { return FindTopTags(path.c_str(), 1, 3, indices, scores, &count, 48, CpuScorer); });
+    const uint32_t result =
+        GuardExport(kGpuFailure, [&] { return FindTopTags(path.c_str(), 1, 3, indices, scores, &count, 48, CpuScorer); });
     g_memoryGone.reset();
     EXPECT_EQ(result, kGpuFailure) << fromScoring;
     EXPECT_EQ(count, 0u) << fromScoring;

@@ -10,8 +10,8 @@ TEST(ToColorRef, SwapsRedAndBlueAndDropsTheTopByte) {
   struct Case {
     uint32_t color, colorRef;
   };
-  const Case cases[] = {{0x00FF8000u, 0x000080FFu}, {0xFF123456u, 0x00563412u}, {0x000000FFu, 0x00FF0000u}, {0x0000FF00u, 0x0000FF00u},
-                        {0xFFFFFFFFu, 0x00FFFFFFu}, {0u, 0u}};
+  const Case cases[] = {{0x00FF8000u, 0x000080FFu}, {0xFF123456u, 0x00563412u}, {0x000000FFu, 0x00FF0000u},
+                        {0x0000FF00u, 0x0000FF00u}, {0xFFFFFFFFu, 0x00FFFFFFu}, {0u, 0u}};
   for (const Case& c : cases) EXPECT_EQ(ToColorRef(c.color), c.colorRef) << std::hex << c.color;
 }
 

@@ -95,11 +95,17 @@ TEST(CubeProjection, Centres) {
     CubeCenter center;
   };
   const Case cases[] = {
-      {0, 640, 480, {55, 62}},  {1, 640, 480, {192, 145}}, {5, 640, 480, {210, 121}},
+      {0, 640, 480, {55, 62}},
+      {1, 640, 480, {192, 145}},
+      {5, 640, 480, {210, 121}},
       // Areas of at most 111 x 125 put every cube on (55, 62).
-      {0, 111, 125, {55, 62}},  {7, 111, 125, {55, 62}},   {255, 1, 1, {55, 62}},
+      {0, 111, 125, {55, 62}},
+      {7, 111, 125, {55, 62}},
+      {255, 1, 1, {55, 62}},
       // One pixel more and the cubes spread: the modulus becomes 2.
-      {1, 112, 126, {56, 63}},  {2, 112, 126, {55, 62}},   {255, INT32_MAX, INT32_MAX, {137 * 255 + 55, 83 * 255 + 62}},
+      {1, 112, 126, {56, 63}},
+      {2, 112, 126, {55, 62}},
+      {255, INT32_MAX, INT32_MAX, {137 * 255 + 55, 83 * 255 + 62}},
   };
   for (const Case& c : cases) {
     const CubeCenter got = CubeCenterFor(c.cube, c.width, c.height);

@@ -2,7 +2,6 @@
 // the clear, each kind through GDI, the stop at an unsupported kind and the
 // device context's state after every command.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <vector>
@@ -36,10 +35,17 @@ TEST(GdiCommands, RefusedArgumentsDrawNothing) {
     int32_t count;
   };
   const Case cases[] = {
-      {nullptr, 8, 8, surface.dc(), cmds, 1}, {pixels, 0, 8, surface.dc(), cmds, 1},       {pixels, 8, 0, surface.dc(), cmds, 1},
-      {pixels, -8, 8, surface.dc(), cmds, 1}, {pixels, 16385, 8, surface.dc(), cmds, 1},   {pixels, 8, 16385, surface.dc(), cmds, 1},
-      {pixels, 8, 8, nullptr, cmds, 1},       {pixels, 8, 8, surface.dc(), nullptr, 1},    {pixels, 8, 8, surface.dc(), cmds, -1},
-      {pixels, 8, 8, surface.dc(), cmds, 1'000'001},                                       {pixels, 8, 8, surface.dc(), cmds, INT32_MIN},
+      {nullptr, 8, 8, surface.dc(), cmds, 1},
+      {pixels, 0, 8, surface.dc(), cmds, 1},
+      {pixels, 8, 0, surface.dc(), cmds, 1},
+      {pixels, -8, 8, surface.dc(), cmds, 1},
+      {pixels, 16385, 8, surface.dc(), cmds, 1},
+      {pixels, 8, 16385, surface.dc(), cmds, 1},
+      {pixels, 8, 8, nullptr, cmds, 1},
+      {pixels, 8, 8, surface.dc(), nullptr, 1},
+      {pixels, 8, 8, surface.dc(), cmds, -1},
+      {pixels, 8, 8, surface.dc(), cmds, 1'000'001},
+      {pixels, 8, 8, surface.dc(), cmds, INT32_MIN},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(VelmoorRaster_RenderGdiCommands(c.pixels, c.width, c.height, c.dc, c.cmds, c.count, 0x445566, 1), VELMOOR_INVALID_ARGUMENT)

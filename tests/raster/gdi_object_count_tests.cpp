@@ -15,8 +15,8 @@ namespace {
 // of 0 means the call is not implemented (Wine returns 0).
 DWORD GdiObjectCount() { return GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS); }
 
-#define VELMOOR_REQUIRE_GDI_OBJECT_COUNT()                                                                          \
-  if (GdiObjectCount() == 0)                                                                                        \
+#define VELMOOR_REQUIRE_GDI_OBJECT_COUNT()                                                                         \
+  if (GdiObjectCount() == 0)                                                                                       \
   GTEST_SKIP() << "GetGuiResources(GR_GDIOBJECTS) is not implemented on this system (Wine returns 0), so the GDI " \
                   "object count cannot be read"
 

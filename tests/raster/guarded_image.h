@@ -32,7 +32,9 @@ class GuardedImage {
     return std::all_of(words_.begin(), words_.begin() + kGuardWords, [](uint32_t w) { return w == kGuardWord; }) &&
            std::all_of(words_.end() - kGuardWords, words_.end(), [](uint32_t w) { return w == kGuardWord; });
   }
-  bool AllEqual(uint32_t value) const { return std::all_of(data(), data() + Count(), [value](uint32_t p) { return p == value; }); }
+  bool AllEqual(uint32_t value) const {
+    return std::all_of(data(), data() + Count(), [value](uint32_t p) { return p == value; });
+  }
 
   // Sets [x, x + w) x [y, y + h) to `color`, clipped: a test's own painter
   // for expected pictures.

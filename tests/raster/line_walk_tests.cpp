@@ -79,11 +79,20 @@ TEST(LineWalk, MatchesTheFullWalkForLinesFarOffTheBuffer) {
       int32_t x2 = dice.Between(-s.reach, s.w + s.reach), y2 = dice.Between(-s.reach, s.h + s.reach);
       // Make axis-parallel, 45-degree and nearly flat lines common.
       switch (dice.Between(0, 7)) {
-        case 0: x2 = x1; break;
-        case 1: y2 = y1; break;
-        case 2: y2 = y1 + (x2 - x1) * (dice.Between(0, 1) ? 1 : -1); break;
-        case 3: y2 = y1 + dice.Between(-2, 2); break;
-        default: break;
+        case 0:
+          x2 = x1;
+          break;
+        case 1:
+          y2 = y1;
+          break;
+        case 2:
+          y2 = y1 + (x2 - x1) * (dice.Between(0, 1) ? 1 : -1);
+          break;
+        case 3:
+          y2 = y1 + dice.Between(-2, 2);
+          break;
+        default:
+          break;
       }
       const int32_t thickness = dice.Between(-1, s.maxThickness);
       for (bool reversed : {false, true}) {
@@ -148,9 +157,18 @@ TEST(LineWalk, LinesAcrossTheWholeCoordinateRangeMatchTheClosedForm) {
     int32_t x1, y1, x2, y2;
   };
   const Case cases[] = {
-      {lo, lo, hi, hi},          {hi, hi, lo, lo},          {lo, hi, hi, lo},         {lo, -3, hi, 40},
-      {hi, 40, lo, -3},          {-7, lo, 30, hi},          {30, hi, -7, lo},         {lo, lo + 1, hi, hi - 2},
-      {lo, 1000, hi, -1000},     {-1000000000, -1, 1000000001, 45}, {lo + 12345, lo, hi - 999, hi}, {25, lo, 26, hi},
+      {lo, lo, hi, hi},
+      {hi, hi, lo, lo},
+      {lo, hi, hi, lo},
+      {lo, -3, hi, 40},
+      {hi, 40, lo, -3},
+      {-7, lo, 30, hi},
+      {30, hi, -7, lo},
+      {lo, lo + 1, hi, hi - 2},
+      {lo, 1000, hi, -1000},
+      {-1000000000, -1, 1000000001, 45},
+      {lo + 12345, lo, hi - 999, hi},
+      {25, lo, 26, hi},
   };
   for (const Case& c : cases) {
     for (int32_t thickness : {0, 1, 5, 7, 40}) {

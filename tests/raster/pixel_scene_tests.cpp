@@ -47,9 +47,10 @@ TEST(PixelScenes, RefusedArgumentsLeaveTheBufferUntouched) {
     int32_t w, h;
     uint32_t count;
   };
-  const Case cases[] = {{"null pixels", true, 8, 8, 10},     {"width 0", false, 0, 8, 10},         {"height 0", false, 8, 0, 10},
-                        {"negative width", false, -8, 8, 10}, {"negative height", false, 8, -1, 10}, {"width 16385", false, 16385, 1, 10},
-                        {"height 16385", false, 1, 16385, 10}, {"count 10001", false, 8, 8, 10001}, {"count 2^32 - 1", false, 8, 8, 0xFFFFFFFFu}};
+  const Case cases[] = {
+      {"null pixels", true, 8, 8, 10},       {"width 0", false, 0, 8, 10},          {"height 0", false, 8, 0, 10},
+      {"negative width", false, -8, 8, 10},  {"negative height", false, 8, -1, 10}, {"width 16385", false, 16385, 1, 10},
+      {"height 16385", false, 1, 16385, 10}, {"count 10001", false, 8, 8, 10001},   {"count 2^32 - 1", false, 8, 8, 0xFFFFFFFFu}};
   for (const Scene& scene : Scenes()) {
     for (const Case& c : cases) {
       GuardedImage image(8, 8);

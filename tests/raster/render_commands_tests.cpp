@@ -39,11 +39,16 @@ TEST(RenderCommands, RefusedArgumentsLeaveTheBufferUntouched) {
     int32_t count;
   };
   const Case cases[] = {
-      {"null pixels", true, 4, 4, false, 1},         {"width 0", false, 0, 4, false, 1},
-      {"height 0", false, 4, 0, false, 1},           {"negative width", false, -4, 4, false, 1},
-      {"negative height", false, 4, INT32_MIN, false, 1}, {"width 16385", false, 16385, 1, false, 1},
-      {"height 16385", false, 1, 16385, false, 1},   {"null cmds, count 0", false, 4, 4, true, 0},
-      {"count -1", false, 4, 4, false, -1},          {"count INT32_MIN", false, 4, 4, false, INT32_MIN},
+      {"null pixels", true, 4, 4, false, 1},
+      {"width 0", false, 0, 4, false, 1},
+      {"height 0", false, 4, 0, false, 1},
+      {"negative width", false, -4, 4, false, 1},
+      {"negative height", false, 4, INT32_MIN, false, 1},
+      {"width 16385", false, 16385, 1, false, 1},
+      {"height 16385", false, 1, 16385, false, 1},
+      {"null cmds, count 0", false, 4, 4, true, 0},
+      {"count -1", false, 4, 4, false, -1},
+      {"count INT32_MIN", false, 4, 4, false, INT32_MIN},
       {"count 1,000,001", false, 4, 4, false, 1000001},
   };
   const VelmoorDrawCommand cmd = Rect(0, 0, 4, 4);
@@ -101,7 +106,8 @@ TEST(RenderCommands, LaterCommandsPaintOverEarlierOnes) {
 
 TEST(RenderCommands, ColoursLoseTheirTopByteAndKeepTheRest) {
   const uint32_t color = 0xFF123456u;
-  for (const VelmoorDrawCommand& cmd : {Rect(0, 0, 1, 1, color), Disc(0, 0, 1, color), Line(0, 0, 1, 1, 0, color), Line(0, 0, 0, 0, 1, color)}) {
+  for (const VelmoorDrawCommand& cmd :
+       {Rect(0, 0, 1, 1, color), Disc(0, 0, 1, color), Line(0, 0, 1, 1, 0, color), Line(0, 0, 0, 0, 1, color)}) {
     GuardedImage image(2, 2);
     EXPECT_EQ(Render(image, {cmd}, 0xAB000001u), VELMOOR_OK);
     EXPECT_EQ(image.at(0, 0), 0x123456u) << "kind " << cmd.kind;
@@ -191,10 +197,10 @@ TEST(RenderCommands, ThicknessRoundsDownToAnOddSide) {
 TEST(RenderCommands, ClippingAtEveryEdgeOnlyCutsPixelsOff) {
   constexpr int32_t kW = 16, kH = 12, kPad = 20;
   const VelmoorDrawCommand cases[] = {
-      Rect(-3, 4, 6, 3),  Rect(13, 2, 9, 4),   Rect(5, -7, 3, 9),     Rect(4, 10, 5, 5),   Rect(-4, -4, 30, 30),
-      Disc(-4, 3, 9),     Disc(11, 2, 8),      Disc(6, -5, 11),       Disc(3, 8, 10),      Disc(-6, -6, 31),
-      Line(-3, 5, 4, 7, 5), Line(12, 1, 19, 9, 3), Line(3, -4, 9, 2, 7), Line(8, 9, 2, 15, 2), Line(-5, -5, 20, 16, 41),
-      Line(-2, 3, -2, 8, 5),  Line(17, 3, 17, 8, 5), Line(4, -1, 9, -1, 3), Line(4, 12, 9, 12, 3),
+      Rect(-3, 4, 6, 3),     Rect(13, 2, 9, 4),     Rect(5, -7, 3, 9),     Rect(4, 10, 5, 5),     Rect(-4, -4, 30, 30),
+      Disc(-4, 3, 9),        Disc(11, 2, 8),        Disc(6, -5, 11),       Disc(3, 8, 10),        Disc(-6, -6, 31),
+      Line(-3, 5, 4, 7, 5),  Line(12, 1, 19, 9, 3), Line(3, -4, 9, 2, 7),  Line(8, 9, 2, 15, 2),  Line(-5, -5, 20, 16, 41),
+      Line(-2, 3, -2, 8, 5), Line(17, 3, 17, 8, 5), Line(4, -1, 9, -1, 3), Line(4, 12, 9, 12, 3),
   };
   for (const VelmoorDrawCommand& cmd : cases) {
     VelmoorDrawCommand moved = cmd;
@@ -221,11 +227,26 @@ TEST(RenderCommands, ClippingAtEveryEdgeOnlyCutsPixelsOff) {
 TEST(RenderCommands, ExtremeCoordinatesFinishAndStayInside) {
   const int32_t lo = INT32_MIN, hi = INT32_MAX;
   const VelmoorDrawCommand cases[] = {
-      Rect(hi, hi, hi, hi),         Rect(lo, lo, hi, hi),        Rect(-10, -10, hi, hi),     Rect(hi - 5, 0, hi, 3),
-      Rect(lo, 0, lo, 3),           Disc(lo, lo, hi),            Disc(-1000000000, -1000000000, hi), Disc(hi, hi, hi),
-      Disc(-92681, -92681, 185363), Disc(5, lo, hi),             Line(lo, lo, hi, hi, 1),    Line(hi, lo, lo, hi, 7),
-      Line(lo, 3, hi, 4, 0),        Line(3, hi, 4, lo, 5),       Line(lo, lo, hi, hi, hi),   Line(lo, 0, hi, 0, hi),
-      Line(0, lo, 0, hi, lo),       Line(lo, hi, lo + 1, lo, 3), Line(hi, hi, hi, hi, hi),   Line(-500000000, -400000000, 500000000, 600000000, 1),
+      Rect(hi, hi, hi, hi),
+      Rect(lo, lo, hi, hi),
+      Rect(-10, -10, hi, hi),
+      Rect(hi - 5, 0, hi, 3),
+      Rect(lo, 0, lo, 3),
+      Disc(lo, lo, hi),
+      Disc(-1000000000, -1000000000, hi),
+      Disc(hi, hi, hi),
+      Disc(-92681, -92681, 185363),
+      Disc(5, lo, hi),
+      Line(lo, lo, hi, hi, 1),
+      Line(hi, lo, lo, hi, 7),
+      Line(lo, 3, hi, 4, 0),
+      Line(3, hi, 4, lo, 5),
+      Line(lo, lo, hi, hi, hi),
+      Line(lo, 0, hi, 0, hi),
+      Line(0, lo, 0, hi, lo),
+      Line(lo, hi, lo + 1, lo, 3),
+      Line(hi, hi, hi, hi, hi),
+      Line(-500000000, -400000000, 500000000, 600000000, 1),
   };
   for (const VelmoorDrawCommand& cmd : cases) {
     GuardedImage image(64, 48);

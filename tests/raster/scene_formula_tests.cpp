@@ -39,14 +39,14 @@ TEST(SceneFormulas, SwarmPositionsBounceAndNegativeTravelStaysNegative) {
       {175, 100, 1},
       {176, 100, 0},
       {177, 100, 1},
-      {0xFFFFFFFEu, 100, -2},     // -2 rem 176
-      {0xFFFFFF50u, 100, 0},      // -176 rem 176
-      {0x80000000u, 100, -112},   // INT32_MIN rem 176
-      {0xFFFFFF9Eu, 100, -98},    // negative values are never bounced
-      {5, 13, 1},                 // 13 or fewer: range 1, span 2
+      {0xFFFFFFFEu, 100, -2},    // -2 rem 176
+      {0xFFFFFF50u, 100, 0},     // -176 rem 176
+      {0x80000000u, 100, -112},  // INT32_MIN rem 176
+      {0xFFFFFF9Eu, 100, -98},   // negative values are never bounced
+      {5, 13, 1},                // 13 or fewer: range 1, span 2
       {6, 13, 0},
       {5, 1, 1},
-      {7, 14, 1},                 // range 2, span 4: 3 turns back to 1
+      {7, 14, 1},  // range 2, span 4: 3 turns back to 1
       // Extents no surface has, as the GPU expansion may still be handed.
       {0x7FFFFFFFu, 0xFFFFFFFFu, 0x7FFFFFFF},
       {0x7FFFFFFFu, 0x8000000Au, 0x7FFFFFFD},

@@ -2,8 +2,8 @@
 // first frame: batch, centres, cube table and pen are all kept.
 #include <gtest/gtest.h>
 
-#include "tests/support/dib_surface_win32.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/dib_surface_win32.h"
 #include "velmoor/raster.h"
 
 namespace velmoor {

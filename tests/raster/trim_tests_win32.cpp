@@ -3,7 +3,6 @@
 // same pixels. Linked with the library's objects so the test can look at the
 // caches and the thread context it trims.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <thread>

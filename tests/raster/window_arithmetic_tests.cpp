@@ -35,8 +35,8 @@ TEST(FitImage, LetterboxesAtAnyScaleAndCentres) {
       {320, 240, 801, 600, {0, 0, 800, 600}},     // the spare column is at the right
       {640, 360, 1280, 720, {0, 0, 1280, 720}},
       {320, 240, 320, 240, {0, 0, 320, 240}},
-      {320, 240, 320, 300, {0, 30, 320, 240}},    // bars above and below
-      {1000, 1, 10, 10, {0, 4, 10, 1}},           // a dimension below one pixel is one pixel
+      {320, 240, 320, 300, {0, 30, 320, 240}},  // bars above and below
+      {1000, 1, 10, 10, {0, 4, 10, 1}},         // a dimension below one pixel is one pixel
       {1, 1, kMax32, kMax32, {0, 0, kMax32, kMax32}},
       {kMax32, 1, 1, 1, {0, 0, 1, 1}},
   };
@@ -50,7 +50,7 @@ TEST(FitImage, UnusableSizesGiveTheIdentityLayout) {
   struct Case {
     int32_t width, height, clientWidth, clientHeight;
   };
-  const Case cases[] = {{320, 240, 0, 0}, {320, 240, 0, 500}, {320, 240, 1000, 0}, {320, 240, -4, 500},
+  const Case cases[] = {{320, 240, 0, 0},    {320, 240, 0, 500},   {320, 240, 1000, 0},        {320, 240, -4, 500},
                         {0, 240, 1000, 500}, {320, -1, 1000, 500}, {kMin32, kMin32, 1000, 500}};
   for (const Case& c : cases) {
     EXPECT_EQ(FitImage(c.width, c.height, c.clientWidth, c.clientHeight), (DestinationRect{0, 0, c.width, c.height}))
@@ -121,7 +121,7 @@ TEST(RecenterMargin, PullsBackWithin48PixelsOfEveryEdge) {
     bool within;
   };
   const Case cases[] = {{500, 250, false}, {215, 250, true}, {216, 250, false}, {785, 250, true}, {784, 250, false}, {500, 48, true},
-                        {500, 49, false},  {500, 452, true}, {500, 451, false}, {-5, -5, true},  {2000, 250, true}};
+                        {500, 49, false},  {500, 452, true}, {500, 451, false}, {-5, -5, true},   {2000, 250, true}};
   for (const Case& c : cases) EXPECT_EQ(IsWithinRecenterMargin(c.x, c.y, dest), c.within) << c.x << ", " << c.y;
   EXPECT_TRUE(IsWithinRecenterMargin(kMax32, kMin32, {kMax32, kMax32, kMax32, kMax32}));
 }
@@ -139,8 +139,8 @@ TEST(RecenterPoint, IsTheCentreOfTheDestination) {
     DestinationRect dest;
     int32_t x, y;
   };
-  const Case cases[] = {{{167, 0, 666, 500}, 500, 250}, {{0, 0, 0, 0}, 0, 0},           {{10, 20, 1, 3}, 10, 21},
-                        {{0, 0, 97, 96}, 48, 48},       {{5, 5, -8, -8}, 5, 5},        {{kMax32, 0, kMax32, 1}, kMax32, 0}};
+  const Case cases[] = {{{167, 0, 666, 500}, 500, 250}, {{0, 0, 0, 0}, 0, 0},   {{10, 20, 1, 3}, 10, 21},
+                        {{0, 0, 97, 96}, 48, 48},       {{5, 5, -8, -8}, 5, 5}, {{kMax32, 0, kMax32, 1}, kMax32, 0}};
   for (const Case& c : cases) {
     const ClientPoint p = RecenterPoint(c.dest);
     EXPECT_EQ(p.x, c.x) << c.dest;
@@ -152,8 +152,12 @@ TEST(AccumulateDelta, AddsTheMotionAndSaturates) {
   struct Case {
     int32_t sum, from, to, expected;
   };
-  const Case cases[] = {{0, 10, 20, 10},       {5, 20, 10, -5},         {kMax32, 0, 1, kMax32},
-                        {kMin32, 0, -1, kMin32}, {0, kMin32, kMax32, kMax32}, {0, kMax32, kMin32, kMin32}};
+  const Case cases[] = {{0, 10, 20, 10},
+                        {5, 20, 10, -5},
+                        {kMax32, 0, 1, kMax32},
+                        {kMin32, 0, -1, kMin32},
+                        {0, kMin32, kMax32, kMax32},
+                        {0, kMax32, kMin32, kMin32}};
   for (const Case& c : cases) EXPECT_EQ(AccumulateDelta(c.sum, c.from, c.to), c.expected) << c.sum << " + " << c.to << " - " << c.from;
 }
 
@@ -173,18 +177,19 @@ TEST(Pacing, GateHoldsOnlyWithinTheIntervalOfAnEarlierAction) {
       {1'000'000, 990'000, 10'000'000, 41'666, true},
       {1'041'666, 1'000'000, 10'000'000, 41'666, false},  // exactly one interval later
       {1'041'665, 1'000'000, 10'000'000, 41'666, true},
-      {1'000'000, 0, 10'000'000, 41'666, false},          // nothing done yet
-      {1'000'000, 999'999, 0, 41'666, false},             // no frequency since the last reset
+      {1'000'000, 0, 10'000'000, 41'666, false},  // nothing done yet
+      {1'000'000, 999'999, 0, 41'666, false},     // no frequency since the last reset
       {1'000'000, 999'999, -5, 41'666, false},
-      {1'000'000, 999'999, 239, 0, false},                // an interval of 0 never holds
-      {999'000, 1'000'000, 10'000'000, 41'666, true},     // a counter going back reads as recent
+      {1'000'000, 999'999, 239, 0, false},             // an interval of 0 never holds
+      {999'000, 1'000'000, 10'000'000, 41'666, true},  // a counter going back reads as recent
       // The difference is taken modulo 2^64: -1 and +1 here, no overflow.
       {kMax64, kMin64, 10'000'000, 41'666, true},
       {kMin64, kMax64, 10'000'000, 41'666, true},
       {kMin64, kMax64 - 41'666, 10'000'000, 41'666, false},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(PacingGateHolds(c.now, c.last, c.frequency, c.interval), c.holds) << c.now << " after " << c.last << ", interval " << c.interval;
+    EXPECT_EQ(PacingGateHolds(c.now, c.last, c.frequency, c.interval), c.holds)
+        << c.now << " after " << c.last << ", interval " << c.interval;
   }
 }
 

@@ -49,9 +49,11 @@ TEST(WireframeChecks, GridArguments) {
     bool accepted;
   };
   const Case cases[] = {
-      {nullptr, 1, 1, 1, 1, false}, {kSomeDc, -1, 1, 1, 1, false},  {kSomeDc, 1, -1, 1, 1, false},       {kSomeDc, INT32_MIN, 0, 0, 0, false},
-      {kSomeDc, 4097, 1, 1, 1, false}, {kSomeDc, 1, 4097, 1, 1, false}, {kSomeDc, 1, 1, -1, 1, false},    {kSomeDc, 1, 1, 1, -1, false},
-      {kSomeDc, 0, 0, 0, 0, true},  {kSomeDc, 4096, 4096, INT32_MAX, INT32_MAX, true},
+      {nullptr, 1, 1, 1, 1, false},    {kSomeDc, -1, 1, 1, 1, false},
+      {kSomeDc, 1, -1, 1, 1, false},   {kSomeDc, INT32_MIN, 0, 0, 0, false},
+      {kSomeDc, 4097, 1, 1, 1, false}, {kSomeDc, 1, 4097, 1, 1, false},
+      {kSomeDc, 1, 1, -1, 1, false},   {kSomeDc, 1, 1, 1, -1, false},
+      {kSomeDc, 0, 0, 0, 0, true},     {kSomeDc, 4096, 4096, INT32_MAX, INT32_MAX, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CheckGridArguments(c.dc, c.columns, c.rows, c.cellWidth, c.cellHeight), c.accepted)
@@ -65,11 +67,18 @@ TEST(WireframeChecks, CubeFieldArguments) {
     bool accepted;
   };
   const Case cases[] = {
-      {nullptr, 640, 480, 1, false},  {kSomeDc, 0, 480, 1, false},   {kSomeDc, 640, 0, 1, false},
-      {kSomeDc, -5, 480, 1, false},   {kSomeDc, 640, 480, 257, false}, {kSomeDc, 640, 480, -1, false},
-      {kSomeDc, 640, 480, INT32_MIN, false}, {kSomeDc, 640, 480, 0, true}, {kSomeDc, 640, 480, 256, true},
+      {nullptr, 640, 480, 1, false},
+      {kSomeDc, 0, 480, 1, false},
+      {kSomeDc, 640, 0, 1, false},
+      {kSomeDc, -5, 480, 1, false},
+      {kSomeDc, 640, 480, 257, false},
+      {kSomeDc, 640, 480, -1, false},
+      {kSomeDc, 640, 480, INT32_MIN, false},
+      {kSomeDc, 640, 480, 0, true},
+      {kSomeDc, 640, 480, 256, true},
       // No upper bound on the area: it only spreads the cubes.
-      {kSomeDc, INT32_MAX, INT32_MAX, 256, true}, {kSomeDc, 1, 1, 1, true},
+      {kSomeDc, INT32_MAX, INT32_MAX, 256, true},
+      {kSomeDc, 1, 1, 1, true},
   };
   for (const Case& c : cases)
     EXPECT_EQ(CheckCubeFieldArguments(c.dc, c.width, c.height, c.count), c.accepted)
@@ -103,10 +112,23 @@ TEST(GridBatch, LineLists) {
       {0, 0, 1, 0, 4, 9, {{0, 0, 0, 0}, {4, 0, 4, 0}, {0, 0, 4, 0}}},
       {-10, 3, 0, 2, 0, 0, {{-10, 3, -10, 3}, {-10, 3, -10, 3}, {-10, 3, -10, 3}, {-10, 3, -10, 3}}},
       // Coordinates beyond the 32-bit range are pinned to it.
-      {INT32_MAX - 5, 0, 2, 0, 10, 1, {{INT32_MAX - 5, 0, INT32_MAX - 5, 0}, {INT32_MAX, 0, INT32_MAX, 0}, {INT32_MAX, 0, INT32_MAX, 0},
-                                       {INT32_MAX - 5, 0, INT32_MAX, 0}}},
-      {INT32_MIN, INT32_MIN, 1, 1, INT32_MAX, INT32_MAX, {{INT32_MIN, INT32_MIN, INT32_MIN, -1}, {-1, INT32_MIN, -1, -1},
-                                                          {INT32_MIN, INT32_MIN, -1, INT32_MIN}, {INT32_MIN, -1, -1, -1}}},
+      {INT32_MAX - 5,
+       0,
+       2,
+       0,
+       10,
+       1,
+       {{INT32_MAX - 5, 0, INT32_MAX - 5, 0},
+        {INT32_MAX, 0, INT32_MAX, 0},
+        {INT32_MAX, 0, INT32_MAX, 0},
+        {INT32_MAX - 5, 0, INT32_MAX, 0}}},
+      {INT32_MIN,
+       INT32_MIN,
+       1,
+       1,
+       INT32_MAX,
+       INT32_MAX,
+       {{INT32_MIN, INT32_MIN, INT32_MIN, -1}, {-1, INT32_MIN, -1, -1}, {INT32_MIN, INT32_MIN, -1, INT32_MIN}, {INT32_MIN, -1, -1, -1}}},
   };
   for (const Case& c : cases) {
     RasterThreadContext context;

@@ -1,7 +1,6 @@
 // The wireframe scenes through GDI on memory device contexts: where the lines
 // land, what is refused before any GDI call, and a PolyPolyline that fails.
 #include <gtest/gtest.h>
-
 #include <windows.h>
 
 #include <algorithm>
@@ -30,7 +29,8 @@ struct Line {
 std::vector<uint32_t> AxisLineImage(int32_t width, int32_t height, const std::vector<Line>& lines) {
   std::vector<uint32_t> image(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   auto plot = [&](int32_t x, int32_t y) {
-    if (x >= 0 && y >= 0 && x < width && y < height) image[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = kDrawn;
+    if (x >= 0 && y >= 0 && x < width && y < height)
+      image[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = kDrawn;
   };
   for (const Line& l : lines) {
     const int32_t dx = l.x2 > l.x1 ? 1 : (l.x2 < l.x1 ? -1 : 0);
@@ -48,8 +48,23 @@ TEST(GridGdi, PixelsFollowTheLines) {
   const Case cases[] = {
       {5, 5, 2, 1, 10, 20, {{5, 5, 5, 25}, {15, 5, 15, 25}, {25, 5, 25, 25}, {5, 5, 25, 5}, {5, 25, 25, 25}}},
       // Clipped by the device context on every side.
-      {-5, -3, 5, 4, 10, 9, {{-5, -3, -5, 33}, {5, -3, 5, 33}, {15, -3, 15, 33}, {25, -3, 25, 33}, {35, -3, 35, 33}, {45, -3, 45, 33},
-                             {-5, -3, 45, -3}, {-5, 6, 45, 6}, {-5, 15, 45, 15}, {-5, 24, 45, 24}, {-5, 33, 45, 33}}},
+      {-5,
+       -3,
+       5,
+       4,
+       10,
+       9,
+       {{-5, -3, -5, 33},
+        {5, -3, 5, 33},
+        {15, -3, 15, 33},
+        {25, -3, 25, 33},
+        {35, -3, 35, 33},
+        {45, -3, 45, 33},
+        {-5, -3, 45, -3},
+        {-5, 6, 45, 6},
+        {-5, 15, 45, 15},
+        {-5, 24, 45, 24},
+        {-5, 33, 45, 33}}},
       // Zero cells: two lines of length zero draw nothing, and that is success.
       {7, 7, 0, 0, 10, 10, {}},
       // Cells of width zero: the verticals coincide and the horizontals are empty.

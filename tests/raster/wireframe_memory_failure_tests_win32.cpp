@@ -3,8 +3,8 @@
 // VELMOOR_INVALID_ARGUMENT.
 #include <gtest/gtest.h>
 
-#include "tests/support/dib_surface_win32.h"
 #include "tests/support/allocation_counter.h"
+#include "tests/support/dib_surface_win32.h"
 #include "velmoor/raster.h"
 
 namespace velmoor {

@@ -50,7 +50,8 @@ class DibSurface {
   void Fill(Fn colorAt) {
     GdiFlush();
     for (int32_t y = 0; y < height_; ++y)
-      for (int32_t x = 0; x < width_; ++x) bits_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = colorAt(x, y);
+      for (int32_t x = 0; x < width_; ++x)
+        bits_[static_cast<size_t>(y) * static_cast<size_t>(width_) + static_cast<size_t>(x)] = colorAt(x, y);
   }
   uint32_t At(int32_t x, int32_t y) const {
     GdiFlush();

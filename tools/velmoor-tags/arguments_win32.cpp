@@ -1,4 +1,5 @@
 #include <windows.h>
+// shellapi.h needs the types windows.h defines.
 #include <shellapi.h>
 
 #include "tools/velmoor-tags/arguments.h"

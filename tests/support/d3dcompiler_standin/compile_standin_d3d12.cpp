@@ -65,8 +65,8 @@ const KnownShader kKnownShaders[] = {
 
 constexpr char kRefusal[] = "stand-in compiler: no bytecode for this source, entry point, target or flags";
 
-const KnownShader* Find(const void* source, SIZE_T sourceSize, const char* name, const D3D_SHADER_MACRO* defines,
-                        ID3DInclude* include, const char* entryPoint, const char* target, UINT flags1, UINT flags2) {
+const KnownShader* Find(const void* source, SIZE_T sourceSize, const char* name, const D3D_SHADER_MACRO* defines, ID3DInclude* include,
+                        const char* entryPoint, const char* target, UINT flags1, UINT flags2) {
   if (source == nullptr || entryPoint == nullptr || target == nullptr) return nullptr;
   if (name != nullptr || defines != nullptr || include != nullptr) return nullptr;
   if (std::strcmp(target, "cs_5_1") != 0 || flags1 != D3DCOMPILE_OPTIMIZATION_LEVEL3 || flags2 != 0) return nullptr;
