@@ -1,19 +1,26 @@
-// A hand-written processor scan of one tag index file, the yardstick for
-// velmoor-tags' cpu engine: the file mapped read-only and populated up
-// front, each mask read from the mapping and scored with popcount, each
-// thread keeping its own best k of a contiguous range by the insertion
-// rule, and the threads' lists merged. No check of the file's header
-// beyond its record count, and no guard against a file shrinking under it.
+// The hand-written processor scan tag search is measured against: the index
+// file mapped read-only and populated up front, each mask read from the
+// mapping and scored with one population count, the best k kept by linear
+// insertion (the first position whose score is lower, so ties keep index
+// order; a full list's last entry is checked first). With several threads
+// each takes a contiguous range of records and keeps its own best k, and the
+// lists are merged. It guards against no file shrinking under it.
 #pragma once
 
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace velmoor {
 
-// (score, index) of the best k records, best first; empty if the file cannot be mapped.
-std::vector<std::pair<uint32_t, uint32_t>> MappedTagScan(const std::string& path, uint64_t query, uint32_t k, unsigned threads);
+struct ScoredRecord {
+  uint32_t index;
+  uint32_t score;
+};
+
+// Fills `best` with the top k records of the index file at `path` for
+// `query`, best first, scanned on `threads` threads (1: on the calling
+// thread alone); false when the file cannot be mapped or is not a tag index.
+bool MappedTagScan(const std::string& path, uint64_t query, uint32_t k, unsigned threads, std::vector<ScoredRecord>& best);
 
 }  // namespace velmoor

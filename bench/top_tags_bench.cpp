@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/plain_tag_scan.h"
+#include "bench/mapped_tag_scan.h"
 #include "bench/tag_scorer_bring_up.h"
 #include "gpu/tags/tag_index_format.h"
 #include "gpu/tags/tag_index_reader.h"
@@ -157,12 +157,18 @@ BENCHMARK(BM_CpuScan)->Apply(Sizes);
 
 constexpr int64_t kBringUpOnlyRecords = 1000;
 
+std::string Utf8Path(const std::basic_string<VelmoorChar16>& path) {
+  const std::filesystem::path p(std::u16string(path.begin(), path.end()));
+  const std::u8string text = p.u8string();
+  return {reinterpret_cast<const char*>(text.data()), text.size()};
+}
+
 void BM_OwnWorkVsPlainScan(benchmark::State& state) {
   const auto records = static_cast<uint64_t>(state.range(0));
   const auto k = static_cast<uint32_t>(state.range(1));
   const auto path = g_files.Get(records);
   const auto small = g_files.Get(kBringUpOnlyRecords);
-  const std::string utf8 = std::filesystem::path(std::u16string(path.begin(), path.end())).string();
+  const std::string utf8 = Utf8Path(path);
   std::vector<uint32_t> indices(k), scores(k);
   std::vector<ScoredRecord> plain;
   uint32_t count = 0;
@@ -173,7 +179,7 @@ void BM_OwnWorkVsPlainScan(benchmark::State& state) {
     const auto t1 = Clock::now();
     const uint32_t little = VelmoorGpu_TopTags(small.c_str(), kQuery, k, indices.data(), scores.data(), &count, kBudget);
     const auto t2 = Clock::now();
-    const bool scanned = PlainTagScan(utf8, kQuery, k, plain);
+    const bool scanned = MappedTagScan(utf8, kQuery, k, 1, plain);
     const auto t3 = Clock::now();
     if (large != VELMOOR_OK || little != VELMOOR_OK || !scanned) {
       state.SkipWithError(large == VELMOOR_NO_ADAPTER ? "no GPU adapter" : "a search failed");
@@ -229,17 +235,10 @@ BENCHMARK_MAIN();
 // 10,000. The threads argument is the thread count of both.
 #include <thread>
 
-#include "bench/mapped_tag_scan.h"
 #include "tools/velmoor-tags/cpu_query.h"
 
 namespace velmoor {
 namespace {
-
-std::string Utf8Path(const std::basic_string<VelmoorChar16>& path) {
-  const std::filesystem::path p(std::u16string(path.begin(), path.end()));
-  const std::u8string text = p.u8string();
-  return {reinterpret_cast<const char*>(text.data()), text.size()};
-}
 
 // 1,000 files of 10,000 records: the first 10 M records of the one-file
 // case's generator would differ, so these get their own, with the same
@@ -297,9 +296,9 @@ void BM_MappedScan(benchmark::State& state) {
   const std::string path = Utf8Path(g_files.Get(static_cast<uint64_t>(state.range(0))));
   const auto k = static_cast<uint32_t>(state.range(1));
   const auto threads = static_cast<unsigned>(state.range(2));
+  std::vector<ScoredRecord> best;
   for (auto _ : state) {
-    const auto best = MappedTagScan(path, kQuery, k, threads);
-    if (best.empty()) {
+    if (!MappedTagScan(path, kQuery, k, threads, best)) {
       state.SkipWithError("cannot map the index");
       return;
     }
