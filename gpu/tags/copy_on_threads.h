@@ -3,10 +3,8 @@
 // writes. Used for the scorer's copies into and out of the driver's buffers.
 #pragma once
 
-#include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <thread>
 
 #include "gpu/tags/run_on_threads.h"
 
@@ -15,13 +13,10 @@ namespace velmoor {
 // Each thread of a copy moves at least this much: below it, starting a
 // thread costs more than it saves.
 inline constexpr size_t kCopyBytesPerThread = size_t{8} << 20;
-// A few threads reach memory bandwidth; more only compete for it.
-inline constexpr unsigned kCopyThreads = 8;
 
 // Copies `bytes` from `from` to `to` (which do not overlap), on up to
 // `threads` threads. Throws only std::bad_alloc.
-inline void CopyOnThreads(void* to, const void* from, size_t bytes,
-                          unsigned threads = std::min(std::thread::hardware_concurrency(), kCopyThreads)) {
+inline void CopyOnThreads(void* to, const void* from, size_t bytes, unsigned threads = MemoryBoundThreads()) {
   RunInParts(bytes, PartCount(bytes, kCopyBytesPerThread, threads), [&](size_t, size_t first, size_t end) {
     std::memcpy(static_cast<unsigned char*>(to) + first, static_cast<const unsigned char*>(from) + first, end - first);
   });

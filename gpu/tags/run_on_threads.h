@@ -33,6 +33,11 @@ void RunOnThreads(unsigned threads, Work&& work) {
   for (std::thread& helper : helpers) helper.join();
 }
 
+// Threads for one memory-bound pass of a call (reading a file out of the
+// page cache, a large copy, a counting pass): a few reach memory bandwidth,
+// more only compete for it.
+inline unsigned MemoryBoundThreads() { return std::clamp(std::thread::hardware_concurrency(), 1u, 8u); }
+
 // How many parts of at least `perPart` items `total` items make, at most
 // `threads` and at least one.
 inline size_t PartCount(size_t total, size_t perPart, unsigned threads) {

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <thread>
 
 #include "common/result.h"
 #include "gpu/tags/run_on_threads.h"
@@ -74,7 +73,7 @@ uint32_t ReadTagMasks(const VelmoorChar16* path, WorkingArray<uint64_t>& masks) 
   masks.Allocate(0, false);
   ReadOnlyFile file;
   if (file.Open(path) != OpenOutcome::kOpened) return kFileInvalid;
-  const uint32_t result = ReadTagMasks(file, masks, kTagRecordsPerRead, std::min(std::thread::hardware_concurrency(), kTagReadThreads));
+  const uint32_t result = ReadTagMasks(file, masks, kTagRecordsPerRead, MemoryBoundThreads());
   if (result == kOk && !file.Unchanged()) {
     masks.Allocate(0, false);
     return kFileInvalid;

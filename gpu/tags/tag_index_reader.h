@@ -13,10 +13,6 @@ namespace velmoor {
 // Records read per call of the source, straight into the masks' own storage.
 inline constexpr size_t kTagRecordsPerRead = 16384;
 
-// The most threads that read one file: a few saturate the copy from the
-// page cache.
-inline constexpr unsigned kTagReadThreads = 8;
-
 // Checks the header against the source's size and copies mask i of record i
 // into `masks`, sized to the record count, reading `recordsPerRead` records
 // at a time, on up to `threads` threads for a large file: the source's

@@ -1,20 +1,12 @@
 #include "gpu/tags/top_tags.h"
 
-#include <algorithm>
-#include <thread>
-
 #include "common/result.h"
+#include "gpu/tags/run_on_threads.h"
 #include "gpu/tags/tag_index_reader.h"
 #include "gpu/tags/top_k.h"
 #include "gpu/tags/working_array.h"
 
 namespace velmoor {
-namespace {
-
-// A few threads reach memory bandwidth on the selection's two passes.
-constexpr unsigned kSelectThreads = 8;
-
-}  // namespace
 
 uint32_t FindTopTags(const VelmoorChar16* path, uint64_t query, uint32_t k, uint32_t* outIndices, uint32_t* outScores, uint32_t* outCount,
                      uint64_t memoryBudget, TagScorer score) {
@@ -34,8 +26,7 @@ uint32_t FindTopTags(const VelmoorChar16* path, uint64_t query, uint32_t k, uint
   masks.Allocate(0, false);
 
   WorkingArray<uint32_t> best;
-  const unsigned threads = std::min(std::thread::hardware_concurrency(), kSelectThreads);
-  if (const uint32_t result = SelectTopTags({scores.data(), scores.size()}, k, best, threads); result != kOk) return result;
+  if (const uint32_t result = SelectTopTags({scores.data(), scores.size()}, k, best, MemoryBoundThreads()); result != kOk) return result;
   for (size_t r = 0; r < best.size(); ++r) {
     outIndices[r] = best[r];
     outScores[r] = scores[best[r]];
