@@ -35,6 +35,14 @@ if(VELMOOR_SANITIZE)
   add_link_options(-fsanitize=${VELMOOR_SANITIZE})
 endif()
 
+if(EMSCRIPTEN)
+  # 128-bit vectors, and bulk memory so that copies and fills are single
+  # instructions instead of calls out to JavaScript. Exceptions are native
+  # WebAssembly exceptions, so lack of memory is caught where the code says.
+  add_compile_options(-msimd128 -mbulk-memory -fwasm-exceptions)
+  add_link_options(-msimd128 -mbulk-memory -fwasm-exceptions)
+endif()
+
 if(MINGW)
   # No runtime DLL has to sit beside the binaries: under Wine a missing one
   # fails silently with exit code 53.

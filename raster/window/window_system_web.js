@@ -1,0 +1,283 @@
+// The canvas window system, JavaScript half (the C++ half is
+// window_system_wasm.cpp and present_wasm.cpp; canvas_imports_wasm.h names
+// what passes between them). The canvas is the client area, its size in
+// canvas pixels the client size. The browser delivers input to listeners at
+// any time; they only queue it, in the order it came, and the module takes
+// the queue when the frame loop drains its messages, as a window's message
+// queue is drained.
+//
+// The cursor: unlocked, its client position is the pointer's, in canvas
+// pixels (negative or beyond the canvas while the left button holds the
+// pointer captured). Locked, it is a position of our own that the pointer's
+// relative motion moves and that the library recentres, so motion never
+// ends at an edge: the Pointer Lock API hides the pointer and keeps it in
+// place where the browser grants the lock; where it does not (a page not yet
+// clicked, a headless browser) the pointer's motion moves it all the same.
+
+import { virtualKeyOf } from './key_map_web.js';
+
+const kind = {
+  keyDown: 1,
+  keyUp: 2,
+  mouseMove: 3,
+  leftDown: 4,
+  leftUp: 5,
+  focusGained: 6,
+  focusLost: 7,
+  closeRequest: 8,
+  lockLost: 9,
+};
+
+// Keys whose default action would scroll the page under a focused canvas.
+const keysKeptFromPage = new Set(['ArrowLeft', 'ArrowUp', 'ArrowRight', 'ArrowDown', 'Space', 'PageUp', 'PageDown', 'Home', 'End']);
+
+function drawingContext(canvas) {
+  try {
+    return canvas.getContext('2d', { alpha: false });
+  } catch {
+    return null;
+  }
+}
+
+export function createCanvasWindowSystem(host) {
+  let offered = null;
+  let open = null;
+  let queue = [];
+  let head = 0;
+
+  function push(event, a = 0, b = 0) {
+    queue.push(event, a | 0, b | 0);
+  }
+
+  // Canvas pixels per CSS pixel of the element (1 where it is not laid out).
+  function scaleOf(canvas) {
+    return {
+      x: canvas.clientWidth > 0 ? canvas.width / canvas.clientWidth : 1,
+      y: canvas.clientHeight > 0 ? canvas.height / canvas.clientHeight : 1,
+    };
+  }
+
+  // The event's position in canvas pixels, from the canvas's top-left corner
+  // inside its border.
+  function clientPosition(w, event) {
+    const box = w.canvas.getBoundingClientRect();
+    const scale = scaleOf(w.canvas);
+    return {
+      x: Math.floor((event.clientX - box.left - w.canvas.clientLeft) * scale.x),
+      y: Math.floor((event.clientY - box.top - w.canvas.clientTop) * scale.y),
+    };
+  }
+
+  // Where the cursor is for a pointer event: moved by the event's motion
+  // while locked, the pointer's position otherwise.
+  function cursorAt(w, event, moves) {
+    if (w.relative) {
+      if (moves) {
+        const scale = scaleOf(w.canvas);
+        w.x += (event.movementX ?? 0) * scale.x;
+        w.y += (event.movementY ?? 0) * scale.y;
+      }
+    } else {
+      const p = clientPosition(w, event);
+      w.x = p.x;
+      w.y = p.y;
+    }
+    return { x: Math.floor(w.x), y: Math.floor(w.y) };
+  }
+
+  function requestLock(w) {
+    try {
+      const request = w.canvas.requestPointerLock();
+      // Newer browsers answer with a promise; a refusal leaves the lock to
+      // the pointer's own motion.
+      if (request !== undefined && typeof request.catch === 'function') request.catch(() => {});
+    } catch {
+      // No Pointer Lock API: the same.
+    }
+  }
+
+  function hasLock(w) {
+    return typeof document !== 'undefined' && document.pointerLockElement === w.canvas;
+  }
+
+  function listen(w) {
+    const { canvas } = w;
+    const on = (target, type, handler, options) => {
+      target.addEventListener(type, handler, options);
+      w.listeners.push(() => target.removeEventListener(type, handler, options));
+    };
+    on(canvas, 'keydown', (event) => {
+      const key = virtualKeyOf(event);
+      if (key < 0) return;
+      push(kind.keyDown, key);
+      if (keysKeptFromPage.has(event.code)) event.preventDefault();
+    });
+    on(canvas, 'keyup', (event) => {
+      const key = virtualKeyOf(event);
+      if (key >= 0) push(kind.keyUp, key);
+    });
+    on(canvas, 'pointermove', (event) => {
+      const at = cursorAt(w, event, true);
+      // A change of the left button while another is held comes as a move.
+      if (event.button === 0) push((event.buttons & 1) !== 0 ? kind.leftDown : kind.leftUp, at.x, at.y);
+      else push(kind.mouseMove, at.x, at.y);
+    });
+    on(canvas, 'pointerdown', (event) => {
+      if (event.button !== 0) return;
+      const at = cursorAt(w, event, false);
+      // Captured, the pointer's moves and its release reach the canvas
+      // wherever it goes, as a window that captures the mouse.
+      try {
+        canvas.setPointerCapture(event.pointerId);
+      } catch {
+        // A pointer that is gone already.
+      }
+      push(kind.leftDown, at.x, at.y);
+      // A click is what a browser wants to see before it grants a lock.
+      if (w.relative && !hasLock(w)) requestLock(w);
+    });
+    on(canvas, 'pointerup', (event) => {
+      if (event.button !== 0) return;
+      const at = cursorAt(w, event, false);
+      push(kind.leftUp, at.x, at.y);
+    });
+    on(canvas, 'focus', () => push(kind.focusGained));
+    on(canvas, 'blur', () => push(kind.focusLost));
+    if (typeof document !== 'undefined') {
+      on(document, 'pointerlockchange', () => {
+        const locked = hasLock(w);
+        // Ended by the browser, not by us: the user pressed Escape.
+        if (w.lockGranted && !locked && w.relative) push(kind.lockLost);
+        w.lockGranted = locked;
+      });
+    }
+    if (typeof globalThis.addEventListener === 'function') on(globalThis, 'pagehide', () => push(kind.closeRequest));
+  }
+
+  // What the window changes on the canvas, to be given back.
+  function remember(canvas) {
+    return {
+      tabIndex: canvas.getAttribute('tabindex'),
+      label: canvas.getAttribute('aria-label'),
+      cursor: canvas.style.cursor,
+      touchAction: canvas.style.touchAction,
+    };
+  }
+
+  function restoreAttribute(canvas, name, value) {
+    if (value === null) canvas.removeAttribute(name);
+    else canvas.setAttribute(name, value);
+  }
+
+  const imports = {
+    velmoor_canvas_prepare() {
+      return offered !== null && open === null && drawingContext(offered) !== null ? 1 : 0;
+    },
+    velmoor_canvas_create(width, height, title, titleBytes) {
+      const canvas = offered;
+      const context = drawingContext(canvas);
+      if (context === null) return 0;
+      const text = new TextDecoder().decode(host.u8.subarray(title >>> 0, (title >>> 0) + titleBytes));
+      const w = { canvas, context, saved: remember(canvas), listeners: [], relative: false, lockGranted: false, x: 0, y: 0, closeQueued: false };
+      canvas.width = width;
+      canvas.height = height;
+      // Focusable, so that it takes the keyboard; named for assistive technology.
+      if (w.saved.tabIndex === null) canvas.setAttribute('tabindex', '0');
+      canvas.setAttribute('aria-label', text);
+      // Touch drags are the pointer's moves, not the page's scrolling.
+      canvas.style.touchAction = 'none';
+      queue = [];
+      head = 0;
+      open = w;
+      listen(w);
+      return 1;
+    },
+    velmoor_canvas_show() {
+      try {
+        open.canvas.focus({ preventScroll: true });
+      } catch {
+        // Not focusable where it is: it takes the focus when clicked.
+      }
+    },
+    velmoor_canvas_destroy() {
+      const w = open;
+      if (w === null) return;
+      for (const stop of w.listeners) stop();
+      if (hasLock(w)) document.exitPointerLock();
+      restoreAttribute(w.canvas, 'tabindex', w.saved.tabIndex);
+      restoreAttribute(w.canvas, 'aria-label', w.saved.label);
+      w.canvas.style.cursor = w.saved.cursor;
+      w.canvas.style.touchAction = w.saved.touchAction;
+      open = null;
+      queue = [];
+      head = 0;
+    },
+    velmoor_canvas_take_events(events, capacity) {
+      const w = open;
+      // A canvas taken off the page is a window closed by the user.
+      if (w !== null && !w.canvas.isConnected && !w.closeQueued) {
+        w.closeQueued = true;
+        push(kind.closeRequest);
+      }
+      const count = Math.min(capacity, (queue.length - head) / 3);
+      if (count === 0) return 0;
+      host.i32.set(queue.slice(head, head + count * 3), (events >>> 0) / 4);
+      head += count * 3;
+      if (head === queue.length) {
+        queue = [];
+        head = 0;
+      }
+      return count;
+    },
+    velmoor_canvas_client_width() {
+      return open !== null ? open.canvas.width : -1;
+    },
+    velmoor_canvas_client_height() {
+      return open !== null ? open.canvas.height : -1;
+    },
+    velmoor_canvas_move_cursor(x, y) {
+      // The page cannot move the pointer: the cursor moves, and the move
+      // comes back as the system's would after a warp.
+      open.x = x;
+      open.y = y;
+      push(kind.mouseMove, x, y);
+    },
+    velmoor_canvas_show_cursor(hidden) {
+      open.canvas.style.cursor = hidden !== 0 ? 'none' : open.saved.cursor;
+    },
+    velmoor_canvas_fill_rect(x, y, width, height, color) {
+      const c = open.context;
+      c.save();
+      c.setTransform(1, 0, 0, 1, 0, 0);
+      c.globalAlpha = 1;
+      c.globalCompositeOperation = 'source-over';
+      c.fillStyle = `#${(color >>> 0).toString(16).padStart(6, '0')}`;
+      c.fillRect(x, y, width, height);
+      c.restore();
+    },
+    velmoor_canvas_put_image(rgba, x, y, width, height) {
+      const data = new Uint8ClampedArray(host.buffer, rgba >>> 0, width * height * 4);
+      open.context.putImageData(new ImageData(data, width, height), x, y);
+    },
+  };
+
+  return {
+    imports,
+    isOpen: () => open !== null,
+    // The canvas that the next CreateWindow makes the window.
+    offer(canvas) {
+      offered = canvas;
+    },
+    withdraw() {
+      offered = null;
+    },
+    // Keeps the browser's pointer lock with the library's cursor lock.
+    followCursorLock(locked) {
+      const w = open;
+      if (w === null || locked === w.relative) return;
+      w.relative = locked;
+      if (locked) requestLock(w);
+      else if (hasLock(w)) document.exitPointerLock();
+    },
+  };
+}
