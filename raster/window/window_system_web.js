@@ -42,11 +42,13 @@ function drawingContext(canvas) {
 export function createCanvasWindowSystem(host) {
   let offered = null;
   let open = null;
+  // Waiting events: { event, a, b }, or for the locked cursor's pointer
+  // events { event, dx, dy }, a motion whose position is settled only when
+  // the event is taken (after any recentre the events before it caused).
   let queue = [];
-  let head = 0;
 
   function push(event, a = 0, b = 0) {
-    queue.push(event, a | 0, b | 0);
+    queue.push({ event, a: a | 0, b: b | 0 });
   }
 
   // Canvas pixels per CSS pixel of the element (1 where it is not laid out).
@@ -68,21 +70,20 @@ export function createCanvasWindowSystem(host) {
     };
   }
 
-  // Where the cursor is for a pointer event: moved by the event's motion
-  // while locked, the pointer's position otherwise.
-  function cursorAt(w, event, moves) {
+  // A pointer event at the cursor: moved by the event's motion while
+  // locked, at the pointer's position otherwise.
+  function pushPointer(w, event, pointerEvent, moves) {
     if (w.relative) {
-      if (moves) {
-        const scale = scaleOf(w.canvas);
-        w.x += (event.movementX ?? 0) * scale.x;
-        w.y += (event.movementY ?? 0) * scale.y;
-      }
+      const scale = scaleOf(w.canvas);
+      const dx = moves ? (pointerEvent.movementX ?? 0) * scale.x : 0;
+      const dy = moves ? (pointerEvent.movementY ?? 0) * scale.y : 0;
+      queue.push({ event, dx, dy });
     } else {
-      const p = clientPosition(w, event);
+      const p = clientPosition(w, pointerEvent);
       w.x = p.x;
       w.y = p.y;
+      push(event, p.x, p.y);
     }
-    return { x: Math.floor(w.x), y: Math.floor(w.y) };
   }
 
   function requestLock(w) {
@@ -117,14 +118,12 @@ export function createCanvasWindowSystem(host) {
       if (key >= 0) push(kind.keyUp, key);
     });
     on(canvas, 'pointermove', (event) => {
-      const at = cursorAt(w, event, true);
       // A change of the left button while another is held comes as a move.
-      if (event.button === 0) push((event.buttons & 1) !== 0 ? kind.leftDown : kind.leftUp, at.x, at.y);
-      else push(kind.mouseMove, at.x, at.y);
+      const change = event.button === 0 ? ((event.buttons & 1) !== 0 ? kind.leftDown : kind.leftUp) : kind.mouseMove;
+      pushPointer(w, change, event, true);
     });
     on(canvas, 'pointerdown', (event) => {
       if (event.button !== 0) return;
-      const at = cursorAt(w, event, false);
       // Captured, the pointer's moves and its release reach the canvas
       // wherever it goes, as a window that captures the mouse.
       try {
@@ -132,14 +131,12 @@ export function createCanvasWindowSystem(host) {
       } catch {
         // A pointer that is gone already.
       }
-      push(kind.leftDown, at.x, at.y);
+      pushPointer(w, kind.leftDown, event, false);
       // A click is what a browser wants to see before it grants a lock.
       if (w.relative && !hasLock(w)) requestLock(w);
     });
     on(canvas, 'pointerup', (event) => {
-      if (event.button !== 0) return;
-      const at = cursorAt(w, event, false);
-      push(kind.leftUp, at.x, at.y);
+      if (event.button === 0) pushPointer(w, kind.leftUp, event, false);
     });
     on(canvas, 'focus', () => push(kind.focusGained));
     on(canvas, 'blur', () => push(kind.focusLost));
@@ -187,7 +184,6 @@ export function createCanvasWindowSystem(host) {
       // Touch drags are the pointer's moves, not the page's scrolling.
       canvas.style.touchAction = 'none';
       queue = [];
-      head = 0;
       open = w;
       listen(w);
       return 1;
@@ -210,7 +206,6 @@ export function createCanvasWindowSystem(host) {
       w.canvas.style.touchAction = w.saved.touchAction;
       open = null;
       queue = [];
-      head = 0;
     },
     velmoor_canvas_take_events(events, capacity) {
       const w = open;
@@ -219,13 +214,25 @@ export function createCanvasWindowSystem(host) {
         w.closeQueued = true;
         push(kind.closeRequest);
       }
-      const count = Math.min(capacity, (queue.length - head) / 3);
-      if (count === 0) return 0;
-      host.i32.set(queue.slice(head, head + count * 3), (events >>> 0) / 4);
-      head += count * 3;
-      if (head === queue.length) {
-        queue = [];
-        head = 0;
+      const words = host.i32;
+      let at = (events >>> 0) / 4;
+      let count = 0;
+      while (count < capacity && queue.length > 0) {
+        const e = queue.shift();
+        ++count;
+        if (e.dx === undefined) {
+          words[at++] = e.event;
+          words[at++] = e.a;
+          words[at++] = e.b;
+          continue;
+        }
+        w.x += e.dx;
+        w.y += e.dy;
+        words[at++] = e.event;
+        words[at++] = Math.floor(w.x);
+        words[at++] = Math.floor(w.y);
+        // Handling this one may recentre the cursor: the next is settled after.
+        break;
       }
       return count;
     },
@@ -237,10 +244,10 @@ export function createCanvasWindowSystem(host) {
     },
     velmoor_canvas_move_cursor(x, y) {
       // The page cannot move the pointer: the cursor moves, and the move
-      // comes back as the system's would after a warp.
+      // comes back next, as the system's does after a warp.
       open.x = x;
       open.y = y;
-      push(kind.mouseMove, x, y);
+      queue.unshift({ event: kind.mouseMove, a: x | 0, b: y | 0 });
     },
     velmoor_canvas_show_cursor(hidden) {
       open.canvas.style.cursor = hidden !== 0 ? 'none' : open.saved.cursor;
