@@ -6,8 +6,9 @@
 //       raster_oracle.cpp); prints one line per request: the seconds of
 //       each of ROUNDS calls of the export into one buffer
 //   wasm_native_timing tags FILE QUERY K ROUNDS
-//       the seconds of each of ROUNDS queries of FILE on the processor
-//       engine (velmoor-tags query --engine cpu) with one thread
+//       the seconds of each of ROUNDS queries of FILE by the processor
+//       engine (VelmoorGpu_SearchTagFiles, as velmoor-tags query --engine
+//       cpu calls it) on one thread
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -16,8 +17,7 @@
 #include <vector>
 
 #include "bench/timing.h"
-#include "gpu/tags/tag_hits.h"
-#include "tools/velmoor-tags/cpu_query.h"
+#include "velmoor/gpu.h"
 #include "velmoor/raster.h"
 
 namespace {
@@ -68,15 +68,21 @@ int TimeRaster(int rounds) {
 }
 
 int TimeTags(const std::string& file, uint64_t query, uint32_t k, int rounds) {
-  std::vector<velmoor::TagHit> hits;
-  std::string error;
+  // The path as the export takes it (the benchmark's names are ASCII).
+  std::vector<VelmoorChar16> path(file.begin(), file.end());
+  path.push_back(0);
+  const VelmoorChar16* paths[] = {path.data()};
+  std::vector<VelmoorTagHit> hits(k);
   for (int i = 0; i < rounds; ++i) {
+    uint32_t found = 0;
     const double start = Seconds();
-    if (!velmoor::tools::QueryOnCpu({file}, query, k, 1, hits, error)) {
-      std::fprintf(stderr, "wasm_native_timing: %s\n", error.c_str());
+    const uint32_t result = VelmoorGpu_SearchTagFiles(paths, 1, query, k, 1, hits.data(), &found, nullptr);
+    const double seconds = Seconds() - start;
+    if (result != VELMOOR_OK) {
+      std::fprintf(stderr, "wasm_native_timing: VelmoorGpu_SearchTagFiles returned %u\n", result);
       return 3;
     }
-    std::printf("%s%.9f", i == 0 ? "" : " ", Seconds() - start);
+    std::printf("%s%.9f", i == 0 ? "" : " ", seconds);
   }
   std::printf("\n");
   return 0;
