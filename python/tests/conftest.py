@@ -18,6 +18,7 @@ os.environ.setdefault("XDG_CACHE_HOME", str(Path(tempfile.gettempdir()) / "velmo
 PACKAGE_ROOT = Path(__file__).resolve().parents[1]
 
 import velmoor  # noqa: E402
+from velmoor import _lib  # noqa: E402
 
 
 @pytest.fixture(scope="session")
@@ -71,3 +72,14 @@ def display(monkeypatch):
     velmoor.raster.destroy_window()
     server.terminate()
     server.wait()
+
+
+@pytest.fixture(scope="session")
+def searchable():
+    """Tests of the tag search skip, saying why, where the GPU library lacks it."""
+    try:
+        functions = _lib.GPU.functions()
+    except ImportError as error:
+        pytest.skip(f"VelmoorGpu does not load here: {error}")
+    if not hasattr(functions, "VelmoorGpu_SearchTagFiles"):
+        pytest.skip(f"{_lib.GPU.path} has no VelmoorGpu_SearchTagFiles")

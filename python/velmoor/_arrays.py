@@ -205,3 +205,19 @@ def color(value: Any, name: str) -> int:
     if isinstance(value, (int, np.integer)) and not isinstance(value, (bool, np.bool_)):
         return _checked(value, name, 0, UINT32_MAX, "uint32")
     raise TypeError(f"{name} must be 0xRRGGBB or (r, g, b), not {type(value).__name__}")
+
+
+def nonzero_query(query: Any) -> int:
+    """A tag query: a uint64 with at least one bit set."""
+    checked = u64(query, "query")
+    if checked == 0:
+        raise refuse("query is 0; a query names at least one tag")
+    return checked
+
+
+def positive_k(k: Any) -> int:
+    """``k`` checked: an int in 1..2**32 - 1."""
+    checked = integer(k, "k")
+    if not 1 <= checked <= UINT32_MAX:
+        raise refuse(f"k is {checked}; it must lie in 1..{UINT32_MAX}")
+    return checked

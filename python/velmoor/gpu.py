@@ -29,7 +29,9 @@ from ._arrays import (
     check_dimensions,
     color,
     integer,
+    nonzero_query,
     output,
+    positive_k,
     records,
     u64,
 )
@@ -297,13 +299,6 @@ def render_operations(
     return pixels
 
 
-def _query(query: Any) -> int:
-    checked = u64(query, "query")
-    if checked == 0:
-        raise refuse("query is 0; a query names at least one tag")
-    return checked
-
-
 def score_tags(
     masks: npt.NDArray[np.uint64],
     query: int,
@@ -335,7 +330,7 @@ def score_tags(
     masks_address, count, _ = records(masks, "masks", UINT64, limit=UINT32_MAX, what="masks")
     if count == 0:
         raise refuse("masks is empty")
-    query = _query(query)
+    query = nonzero_query(query)
     if out is None:
         out = np.empty(count, dtype=np.uint32)
     scores_address, real_out = output(out, "out", UINT32, 1)
@@ -346,14 +341,6 @@ def score_tags(
     if result:
         raise_for(result, "VelmoorGpu_ScoreTags")
     return out
-
-
-def positive_k(k: Any) -> int:
-    """``k`` checked: an int in 1..2**32 - 1."""
-    checked = integer(k, "k")
-    if not 1 <= checked <= UINT32_MAX:
-        raise refuse(f"k is {checked}; it must lie in 1..{UINT32_MAX}")
-    return checked
 
 
 def top_tags(
@@ -389,7 +376,7 @@ def top_tags(
         :class:`FileNotFoundError`, when it does not exist.
     """
     path_units = utf16_path(path)
-    query, k = _query(query), positive_k(k)
+    query, k = nonzero_query(query), positive_k(k)
     # The header check here names the file and the fault; the library reads
     # the file again itself, and refuses it if it changed meanwhile.
     record_count = index_info(path).record_count

@@ -8,6 +8,11 @@ opened (a FIFO or a device is refused at once, never waited on), and its
 header and size must agree. A missing file raises
 :class:`~velmoor.FileMissing`, a :class:`FileNotFoundError`; every other
 fault :class:`~velmoor.FileInvalid`, an :class:`OSError`; both name the file.
+
+:func:`search` finds the best records of many files at once on the
+processor's cores; :mod:`velmoor.tags.dask` spreads that search over a Dask
+cluster (it needs Debian's ``python3-distributed``; ``import velmoor`` never
+imports it).
 """
 
 from __future__ import annotations
@@ -26,7 +31,7 @@ import numpy.typing as npt
 
 from ..errors import FileInvalid, file_invalid
 
-__all__ = ["RECORD", "IndexInfo", "write_index", "open_index", "index_info"]
+__all__ = ["RECORD", "HIT", "IndexInfo", "write_index", "open_index", "index_info", "search"]
 
 PathLike = Union[str, "os.PathLike[str]", bytes, "os.PathLike[bytes]"]
 
@@ -259,3 +264,7 @@ def open_index(path: PathLike) -> npt.NDArray[np.uint64]:
         except OSError as error:
             raise file_invalid(name, f"cannot be read: {error.strerror}", error) from None
     return masks
+
+
+# The search needs the readers above; velmoor.tags.dask runs it on a cluster.
+from ._search import HIT, merge, search  # noqa: E402
