@@ -54,3 +54,13 @@ def test_the_window_loop_runs_its_frames(display, run):
     ran = run("window_loop.py", 5, DISPLAY=display)
     assert ran.returncode == 0, ran.stderr
     assert ran.stdout.split() == ["5", "frames"]
+
+
+def test_the_readme_first_program_runs_as_written(tmp_path, library_folder):
+    text = (PACKAGE_ROOT / "README.md").read_text()
+    block = text.split("## A first program", 1)[1].split("```python\n", 1)[1].split("```", 1)[0]
+    environment = {"PYTHONPATH": str(PACKAGE_ROOT), "VELMOOR_LIBRARY_PATH": str(library_folder)}
+    ran = run_python(f"import os; os.chdir({str(tmp_path)!r})\n" + block, environment)
+    assert ran.returncode == 0, ran.stderr
+    with Image.open(tmp_path / "first.png") as image:
+        assert image.size == (320, 200) and image.getpixel((30, 30)) == (255, 128, 0)

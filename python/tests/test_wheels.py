@@ -63,3 +63,24 @@ def test_the_wheels_carry_their_libraries_stripped(tmp_path, library_folder):
                 library.write_bytes(archive.read(name))
                 sections = section_names(library)
                 assert ".text" in sections and not {s for s in sections if s.startswith(".debug")}, name
+
+
+def test_the_linux_wheel_installs_into_a_fresh_venv_with_its_examples(tmp_path, library_folder):
+    if sys.platform != "linux":
+        pytest.skip("the Linux wheel is built from Linux libraries")
+    (wheel,) = build_wheels.main(["--out", str(tmp_path / "wheels"), "--linux-libs", str(library_folder)])
+    venv = tmp_path / "env"
+    subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", str(venv)], check=True)
+    environment = {k: v for k, v in os.environ.items() if k not in ("VELMOOR_LIBRARY_PATH", "PYTHONPATH")}
+    pip = [str(venv / "bin" / "python"), "-m", "pip", "install", "--quiet", "--no-index"]  # numpy: the system's
+    subprocess.run([*pip, str(wheel)], check=True, env=environment)
+    example = venv / "share" / "doc" / "velmoor" / "examples" / "first_png.py"
+    ran = subprocess.run(
+        [str(venv / "bin" / "python"), str(example), str(tmp_path / "first.png")],
+        env=environment,
+        cwd=tmp_path,
+        capture_output=True,
+        text=True,
+    )
+    assert ran.returncode == 0, ran.stderr
+    assert (tmp_path / "first.png").stat().st_size > 1000
