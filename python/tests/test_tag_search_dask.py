@@ -163,10 +163,13 @@ def process_cluster(worker_environment, shards, tmp_path_factory, searchable):
 
 def pin_to(client, address, monkeypatch):
     """Run every task of the next searches on the worker at ``address``."""
-    submit = client.submit
-    monkeypatch.setattr(
-        client, "submit", lambda *a, **kw: submit(*a, workers=[address], allow_other_workers=False, **kw)
-    )
+    for name in ("submit", "map"):
+        original = getattr(client, name)
+
+        def pinned(*arguments, _original=original, **options):
+            return _original(*arguments, workers=[address], allow_other_workers=False, **options)
+
+        monkeypatch.setattr(client, name, pinned)
 
 
 def test_separate_processes_give_the_local_answer(process_cluster, shards):

@@ -45,12 +45,12 @@ MERGE_FAN_IN = 8  # answers one merge task joins
 TASKS_PER_THREAD = 4  # default groups per worker thread: small enough to balance, few enough to be cheap
 
 
-def _search_group(paths: list[PathLike], first_file: int, query: int, k: int) -> Hits:
+def _search_group(paths: list[PathLike], first_file: int, *, query: int, k: int) -> Hits:
     # One task: its files' own top k, numbered by their place in the whole list.
     return search_files(paths, query, k, threads=1, file_offset=first_file)
 
 
-def _merge_answers(k: int, *answers: Hits) -> Hits:
+def _merge_answers(answers: list[Hits], k: int) -> Hits:
     return merge(answers, k)
 
 
@@ -114,18 +114,17 @@ def search(
         if group < 1:
             raise refuse(f"files_per_task is {group}; a task searches at least one file")
     # pure=False: fresh tasks for every call, so no answer of an earlier call
-    # (from files that may have changed since) is reused.
-    futures = [
-        client.submit(_search_group, listed[start : start + group], start, query, k, pure=False)
-        for start in range(0, len(listed), group)
-    ]
+    # (from files that may have changed since) is reused. One map per level:
+    # the scheduler gets each level's tasks in one message.
+    starts = range(0, len(listed), group)
+    futures = client.map(
+        _search_group, [listed[start : start + group] for start in starts], list(starts), query=query, k=k, pure=False
+    )
     made = list(futures)
     try:
         while len(futures) > 1:
-            futures = [
-                client.submit(_merge_answers, k, *futures[i : i + MERGE_FAN_IN], pure=False)
-                for i in range(0, len(futures), MERGE_FAN_IN)
-            ]
+            groups = [futures[i : i + MERGE_FAN_IN] for i in range(0, len(futures), MERGE_FAN_IN)]
+            futures = client.map(_merge_answers, groups, k=k, pure=False)
             made += futures
         answer = futures[0].result()
     except BaseException:
