@@ -178,3 +178,37 @@ def test_new_surface_and_to_rgb():
     for width, height in [(0, 1), (1, 16385)]:
         with pytest.raises(velmoor.InvalidArgument):
             raster.new_surface(width, height)
+
+
+@pytest.fixture
+def threaded():
+    if not hasattr(C, "VelmoorRaster_RenderCommandsThreaded"):
+        pytest.skip(f"{raster.library_path} has no VelmoorRaster_RenderCommandsThreaded")
+
+
+@pytest.mark.parametrize("threads", [0, 1, 3, 1000])
+def test_threads_draw_the_pixels_of_the_single_threaded_export(threaded, threads):
+    rng = np.random.default_rng(threads)
+    many = velmoor.commands(
+        [
+            velmoor.rects(
+                rng.integers(-20, 700, 3000), rng.integers(-20, 500, 3000), 13, 7, rng.integers(0, 2**24, 3000)
+            ),
+            velmoor.discs(
+                rng.integers(-20, 700, 2000), rng.integers(-20, 500, 2000), rng.integers(0, 40, 2000), 0xFF00FF
+            ),
+            velmoor.lines(
+                rng.integers(0, 640, 2000), rng.integers(0, 480, 2000), 320, 240, 0x123456, rng.integers(0, 6, 2000)
+            ),
+        ]
+    )
+    ours, theirs = np.zeros((480, 640), np.uint32), np.zeros((480, 640), np.uint32)
+    raster.render_commands(ours, many, background=(1, 2, 3), threads=threads)
+    assert C.VelmoorRaster_RenderCommands(theirs.ctypes.data, 640, 480, many.ctypes.data, len(many), 0x010203, 1) == 0
+    np.testing.assert_array_equal(ours, theirs)
+    bad = np.concatenate([many[:10], velmoor.commands([velmoor.DrawCommand(5, 0, 0, 1, 1, 1, 0)]), many[10:]])
+    with pytest.raises(velmoor.InvalidArgument, match=r"commands\[10\]\.kind is 5"):
+        raster.render_commands(ours, bad, threads=threads)
+    for value, error in [(-1, OverflowError), (2.0, TypeError)]:
+        with pytest.raises(error, match="threads"):
+            raster.render_commands(ours, many, threads=value)

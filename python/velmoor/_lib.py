@@ -30,6 +30,7 @@ _u32, _i32, _u64, _ptr = ctypes.c_uint32, ctypes.c_int32, ctypes.c_uint64, ctype
 RASTER_EXPORTS: dict[str, tuple[type, list[type]]] = {
     "VelmoorRaster_Clear": (_u32, [_ptr, _i32, _i32, _u32]),
     "VelmoorRaster_RenderCommands": (_u32, [_ptr, _i32, _i32, _ptr, _i32, _u32, _i32]),
+    "VelmoorRaster_RenderCommandsThreaded": (_u32, [_ptr, _i32, _i32, _ptr, _i32, _u32, _i32, _u32]),  # since 1.2
     "VelmoorRaster_Starfield": (_u32, [_ptr, _i32, _i32, _u32, _u32, _u32, _u32, _i32]),
     "VelmoorRaster_RectField": (_u32, [_ptr, _i32, _i32, _u32, _u32, _u32, _u32, _u32, _i32]),
     "VelmoorRaster_Swarm": (_u32, [_ptr, _i32, _i32, _u32, _u32, _u32, _u32, _i32]),

@@ -118,7 +118,9 @@ def _color_of(value: Any) -> int:
     return color(value, "color")
 
 
-def render_commands(pixels: Pixels, commands: Commands, background: Optional[Color] = None) -> None:
+def render_commands(
+    pixels: Pixels, commands: Commands, background: Optional[Color] = None, threads: Optional[int] = None
+) -> None:
     """Draw ``commands`` into ``pixels`` in array order.
 
     Parameters
@@ -133,6 +135,11 @@ def render_commands(pixels: Pixels, commands: Commands, background: Optional[Col
         pixels each kind covers.
     background : int or (r, g, b), optional
         Clear to this colour first; None draws over what is there.
+    threads : int, optional
+        None draws on the calling thread. An int draws on up to that many
+        threads, each drawing every command that reaches its band of rows,
+        in order (0: one per processor; larger counts are cut to that): the
+        same pixels, sooner on a large surface with many commands.
 
     Raises
     ------
@@ -140,13 +147,22 @@ def render_commands(pixels: Pixels, commands: Commands, background: Optional[Col
         A dimension is out of range, there are more than 1,000,000
         commands, or a command has an unsupported kind: the message names
         its index, and the clear and the commands before it stay drawn.
+    ImportError
+        ``threads`` is given and the loaded library is older than 1.2.
     """
     address, width, height = surface(pixels)
     commands_address, count, listed = command_buffer(commands)
     colour, clear_first = clear_args(background)
-    result = _render_commands(address, width, height, commands_address, count, colour, clear_first)
+    if threads is None:
+        result = _render_commands(address, width, height, commands_address, count, colour, clear_first)
+        name = "VelmoorRaster_RenderCommands"
+    else:
+        thread_count = u32(threads, "threads")
+        name = "VelmoorRaster_RenderCommandsThreaded"
+        threaded = _lib.export(_lib.RASTER, name)
+        result = threaded(address, width, height, commands_address, count, colour, clear_first, thread_count)
     if result:
-        raise_for_commands(result, "VelmoorRaster_RenderCommands", listed)
+        raise_for_commands(result, name, listed)
 
 
 def _scene(
