@@ -125,7 +125,6 @@ velmoor.raster.render_commands(pixels, velmoor.commands([velmoor.rect(2, 2, 3, 3
 assert pixels[3, 3] == 0xFF8000 and pixels[0, 0] == 1
 assert velmoor.raster.library_path.startswith(sys.argv[1]), velmoor.raster.library_path
 assert velmoor.__version__ == sys.argv[2], velmoor.__version__
-print(velmoor.raster.library_path)
 """
 
 
