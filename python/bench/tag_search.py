@@ -93,7 +93,6 @@ def main() -> None:
 
     shards = [index_file(folder / f"1m-{i:02d}.vmgi", 1_000_000, 100 + i) for i in range(48)]
     small = index_file(folder / "10k.vmgi", 10_000, 7)
-    one_thread = best_seconds(lambda: tags.search(shards, QUERY, K, threads=1), 3)
     os.environ["PYTHONPATH"] = os.pathsep.join(
         filter(None, [str(Path(velmoor.__file__).parents[1]), os.environ.get("PYTHONPATH")])
     )
@@ -107,13 +106,20 @@ def main() -> None:
     ) as cluster, Client(cluster) as client:
         expected = tags.search(shards, QUERY, K)
         assert vdask.search(client, shards, QUERY, K).tobytes() == expected.tobytes()
-        on_dask = best_seconds(lambda: vdask.search(client, shards, QUERY, K, files_per_task=1), 5)
+        one_thread = on_dask = one_per_task = float("inf")
+        for _ in range(7):  # interleaved, so all three see the same machine
+            one_thread = min(one_thread, best_seconds(lambda: tags.search(shards, QUERY, K, threads=1), 1))
+            on_dask = min(on_dask, best_seconds(lambda: vdask.search(client, shards, QUERY, K), 1))
+            one_per_task = min(
+                one_per_task, best_seconds(lambda: vdask.search(client, shards, QUERY, K, files_per_task=1), 1)
+            )
         vdask.search(client, small, QUERY, K)
         small_dask = best_seconds(lambda: vdask.search(client, small, QUERY, K), 20)
     small_local = best_seconds(lambda: tags.search(small, QUERY, K), 20)
     print(
         f"2. 48 files of 1 M records, k {K}: one local thread {one_thread * 1e3:.1f} ms, Dask on 4 single-threaded"
-        f" workers {on_dask * 1e3:.1f} ms: {one_thread / on_dask:.2f} times faster (goal >= 3)"
+        f" workers {on_dask * 1e3:.1f} ms: {one_thread / on_dask:.2f} times faster (goal >= 3);"
+        f" with one file per task {one_per_task * 1e3:.1f} ms"
     )
     print(
         f"3. one 10,000-record file: Dask {small_dask * 1e3:.2f} ms, local {small_local * 1e3:.3f} ms,"

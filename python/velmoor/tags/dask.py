@@ -3,7 +3,8 @@
 :func:`search` splits the files into groups, searches each group in a task
 on the workers (one processor thread per task: a worker runs as many tasks
 at once as it has threads), and merges the groups' answers in a tree of
-merge tasks. The answer is byte for byte the one :func:`velmoor.tags.search`
+merges: merge tasks on the cluster, eight answers each, and the last merge
+in the calling process. The answer is byte for byte the one :func:`velmoor.tags.search`
 gives on the same files.
 
 The workers open the files themselves: every file must be readable on
@@ -42,7 +43,11 @@ from ._search import MAX_FILES, Hits, PathLike, as_path_list, merge, search_file
 __all__ = ["search"]
 
 MERGE_FAN_IN = 8  # answers one merge task joins
-TASKS_PER_THREAD = 4  # default groups per worker thread: small enough to balance, few enough to be cheap
+# Default groups per worker thread: one. A task costs the scheduler a round
+# trip of some milliseconds, about what a thread takes to scan one file of a
+# million records, so fewer, larger tasks win unless the files differ widely
+# in size (then pass a smaller files_per_task).
+TASKS_PER_THREAD = 1
 
 
 def _search_group(paths: list[PathLike], first_file: int, *, query: int, k: int) -> Hits:
@@ -55,7 +60,7 @@ def _merge_answers(answers: list[Hits], k: int) -> Hits:
 
 
 def default_files_per_task(client: Any, file_count: int) -> int:
-    """Files per task when the caller names none: about four tasks per worker thread."""
+    """Files per task when the caller names none: one task per worker thread."""
     threads = sum(client.nthreads().values()) or 1
     return max(1, math.ceil(file_count / (TASKS_PER_THREAD * threads)))
 
@@ -82,7 +87,8 @@ def search(
     k : int
         Most hits to return, 1..2**32 - 1.
     files_per_task : int, optional
-        Files one task searches; None makes about four tasks per worker thread.
+        Files one task searches; None makes one task per worker thread
+        (the files shared out evenly by count).
 
     Returns
     -------
@@ -122,11 +128,13 @@ def search(
     )
     made = list(futures)
     try:
-        while len(futures) > 1:
+        # Merge tasks join the answers eight at a time until few are left;
+        # the last merge runs here, on the answers fetched in one gather.
+        while len(futures) > MERGE_FAN_IN:
             groups = [futures[i : i + MERGE_FAN_IN] for i in range(0, len(futures), MERGE_FAN_IN)]
             futures = client.map(_merge_answers, groups, k=k, pure=False)
             made += futures
-        answer = futures[0].result()
+        answer = merge(client.gather(futures), k)
     except BaseException:
         client.cancel(made)
         raise
