@@ -8,9 +8,14 @@
 #include <cstdint>
 
 #include "common/draw_command.h"
+#include "gpu/render/pixel_box.h"
 
 namespace velmoor {
 
-void DrawCommandOnCpu(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h);
+// Draws only the part of `c` in `rows`; the shader's rules see the whole surface.
+void DrawCommandOnCpu(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h, const RowWindow& rows);
+inline void DrawCommandOnCpu(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h) {
+  DrawCommandOnCpu(c, surface, w, h, AllRows(h));
+}
 
 }  // namespace velmoor

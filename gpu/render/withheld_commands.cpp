@@ -1,12 +1,17 @@
 #include "gpu/render/withheld_commands.h"
 
 #include <algorithm>
+#include <atomic>
 #include <bit>
+#include <cstdlib>
+#include <new>
 #include <numeric>
 
 #include "gpu/render/command_shader.h"
 #include "gpu/render/cpu_command_draw.h"
+#include "gpu/render/exact_command_draw.h"
 #include "gpu/render/shader_loop_passes.h"
+#include "gpu/tags/run_on_threads.h"
 
 namespace velmoor {
 namespace {
@@ -20,6 +25,56 @@ void ForEachWithheld(const DrawCommand* commands, uint32_t count, const Withhold
     const uint32_t size = std::min<uint32_t>(kDrawGroupSize, count - first);
     for (uint64_t mask = WithheldInWorkgroup(commands + first, size, rule); mask != 0; mask &= mask - 1)
       visit(first + static_cast<uint32_t>(std::countr_zero(mask)));
+  }
+}
+
+// Calls visit(i) for every withheld command, in order, from the list where it holds them all.
+template <typename Visit>
+void ForEachWithheldOf(const WithheldCommands& withheld, const DrawCommand* commands, uint32_t count, const WithholdRule& rule,
+                       Visit&& visit) {
+  if (withheld.Listed()) {
+    for (const uint32_t i : withheld.indices) visit(i);
+  } else {
+    ForEachWithheld(commands, count, rule, visit);
+  }
+}
+
+// From about this many pixels (a millisecond or so of fills on one thread)
+// the withheld commands are drawn on several threads; a band of rows is at
+// least kRowsPerBand rows, so each band's share of a command is worth its
+// setting up.
+constexpr uint64_t kPixelsForThreads = uint64_t{1} << 21;
+constexpr uint32_t kRowsPerBand = 16;
+
+// Roughly the pixels the CPU writes for `c`: the rows it reaches times the
+// run of each (for a line, its stamp's side and the distance it moves along
+// x per row).
+uint64_t DrawingWork(const DrawCommand& c, uint32_t w, uint32_t h) {
+  const auto clipped = [](int64_t from, int64_t to, uint32_t limit) -> uint64_t {
+    return static_cast<uint64_t>(std::max<int64_t>(std::min<int64_t>(to, limit) - std::max<int64_t>(from, 0), 0));
+  };
+  switch (c.kind) {
+    case kDrawRect:
+      return clipped(c.x1, int64_t{c.x1} + c.x2, w) * clipped(c.y1, int64_t{c.y1} + c.y2, h);
+    case kDrawDisc:
+      return clipped(c.x1, int64_t{c.x1} + c.x2, w) * clipped(c.y1, int64_t{c.y1} + c.x2, h);
+    case kDrawLine: {
+      const int64_t r = std::max(0, c.width / 2);
+      const int64_t ax = std::abs(int64_t{c.x2} - c.x1), ay = std::abs(int64_t{c.y2} - c.y1);
+      const uint64_t rows = clipped(std::min(c.y1, c.y2) - r, std::max(c.y1, c.y2) + r + 1, h);
+      return rows * std::min<uint64_t>(w, static_cast<uint64_t>(2 * r + 2 + ax / std::max<int64_t>(ay, 1)));
+    }
+    default:
+      return 0;
+  }
+}
+
+// Exactly where the shader's arithmetic would go wrong, with the shader's rules elsewhere.
+void DrawWithheld(const DrawCommand& c, const WithholdRule& rule, uint32_t* surface, const RowWindow& rows) {
+  if (WrapsAwayFromExactPixels(c, rule.width, rule.height)) {
+    DrawCommandExactly(c, surface, rule.width, rows);
+  } else {
+    DrawCommandOnCpu(c, surface, rule.width, rule.height, rows);
   }
 }
 
@@ -90,11 +145,32 @@ void WithholdAgain(const WithheldCommands& withheld, const DrawCommand* commands
 void DrawWithheldCommands(const WithheldCommands& withheld, const DrawCommand* commands, uint32_t count, const WithholdRule& rule,
                           uint32_t* surface) {
   if (withheld.count == 0) return;
-  if (withheld.Listed()) {
-    for (const uint32_t i : withheld.indices) DrawCommandOnCpu(commands[i], surface, rule.width, rule.height);
+  const auto drawRows = [&](const RowWindow& rows) {
+    ForEachWithheldOf(withheld, commands, count, rule, [&](uint32_t i) { DrawWithheld(commands[i], rule, surface, rows); });
+  };
+  uint64_t pixels = 0;
+  ForEachWithheldOf(withheld, commands, count, rule, [&](uint32_t i) {
+    pixels = std::min(pixels + DrawingWork(commands[i], rule.width, rule.height), kPixelsForThreads << 8);
+  });
+  const uint64_t threads = std::min<uint64_t>({MemoryBoundThreads(), pixels / kPixelsForThreads, rule.height / kRowsPerBand});
+  if (threads <= 1) {
+    drawRows(AllRows(rule.height));
     return;
   }
-  ForEachWithheld(commands, count, rule, [&](uint32_t i) { DrawCommandOnCpu(commands[i], surface, rule.width, rule.height); });
+  // A few bands a thread, taken as the threads come free, so that rows dense
+  // with commands do not hold one thread back; one a thread where each band
+  // applies the rule to every command again.
+  const auto bands = static_cast<uint32_t>(withheld.Listed() ? std::min<uint64_t>(4 * threads, rule.height / kRowsPerBand) : threads);
+  std::atomic<uint32_t> next{0};
+  const auto drawBands = [&] {
+    for (uint32_t band; (band = next.fetch_add(1)) < bands;)
+      drawRows({int64_t{rule.height} * band / bands, int64_t{rule.height} * (band + 1) / bands});
+  };
+  try {
+    RunOnThreads(static_cast<unsigned>(threads), drawBands);
+  } catch (const std::bad_alloc&) {
+    drawBands();  // no room even to start threads (nothing is drawn yet): all bands on this one
+  }
 }
 
 }  // namespace velmoor

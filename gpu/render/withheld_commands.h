@@ -1,14 +1,22 @@
 // Commands the GPU is not given: their uploaded copy gets kind 0, which the
-// shader skips, and they are drawn on the CPU with the shader's exact rules
-// into the read-back surface once the GPU is done. The GPU sets no order
-// between commands, so drawing them last, in list order, is one of its own
-// results.
+// shader skips, and they are drawn on the CPU into the read-back surface
+// once the GPU is done. The GPU sets no order between commands, so drawing
+// them last, in list order, is one of its own results.
 //
 // Which ones, on every device:
 // - a line whose walk is longer than can ever touch the surface: the shader
 //   walks every step, on the surface or not, so its cost is its length (a
 //   line of the largest int's steps never ends at all), while the CPU walks
 //   only what can reach the surface (shader_line_draw.h);
+// - a command whose pixels the shader's wrapping 32-bit arithmetic would
+//   make other than the exact rule's, for the kinds whose pixels are
+//   promised to be the CPU renderer's (exact_command_draw.h); these are
+//   drawn in exact arithmetic, every other withheld command with the
+//   shader's rules (cpu_command_draw.h);
+// - a command whose thread would visit more pixels than the device's work
+//   limit per thread (shader_loop_passes.h): the CPU fills each row it
+//   covers once, where the GPU thread visits a thick line's pixels once per
+//   stamp;
 // - on a surface drawn in bands (band_plan.h), a command that some band
 //   cannot restate.
 // On a device that ends each lane group's loops after a fixed number of
@@ -18,6 +26,9 @@
 // once the `lanes` largest counts it keeps add up to at most the limit,
 // however its invocations are grouped. In each workgroup the largest
 // commands are withheld until that holds: as few as can be.
+//
+// A large frame's withheld commands are drawn on several threads, each
+// drawing every withheld command, in order, into bands of rows of its own.
 #pragma once
 
 #include <algorithm>
@@ -28,7 +39,9 @@
 
 #include "common/draw_command.h"
 #include "gpu/render/band_plan.h"
+#include "gpu/render/exact_command_draw.h"
 #include "gpu/render/shader_arithmetic.h"
+#include "gpu/render/shader_loop_passes.h"
 
 namespace velmoor {
 
@@ -45,7 +58,8 @@ struct WithholdRule {
   uint32_t width;
   uint32_t height;
   LoopLimit limit;
-  BandPlan bands;  // one band of `height` rows when the surface is drawn whole
+  BandPlan bands;                       // one band of `height` rows when the surface is drawn whole
+  uint64_t workPerThread = UINT64_MAX;  // the most pixels one command's thread may visit
 };
 
 // A line of more steps than the points that can touch a w x h surface with its
@@ -60,10 +74,12 @@ inline bool LineOutrunsSurface(const DrawCommand& c, uint32_t w, uint32_t h) {
 }
 
 // Withheld whatever else the frame holds: a line that outruns the surface,
-// or a command that a band cannot restate.
+// a command the shader's arithmetic would draw wrongly or that is too much
+// work for one thread, or a command that a band cannot restate.
 inline bool WithheldAlone(const DrawCommand& c, const WithholdRule& rule) {
-  const bool outruns = LineOutrunsSurface(c, rule.width, rule.height);
-  return rule.bands.count > 1 ? outruns || !MovesIntoEveryBand(c, rule.bands, rule.height) : outruns;
+  const bool alone = LineOutrunsSurface(c, rule.width, rule.height) || ShaderPixelVisits(c, rule.width, rule.height) > rule.workPerThread ||
+                     WrapsAwayFromExactPixels(c, rule.width, rule.height);
+  return rule.bands.count > 1 ? alone || !MovesIntoEveryBand(c, rule.bands, rule.height) : alone;
 }
 
 // Bit j set: group[j] of a workgroup of `size` (at most 64) commands is withheld.
@@ -87,7 +103,8 @@ WithheldCommands WithholdCommands(const DrawCommand* commands, DrawCommand* uplo
 void WithholdAgain(const WithheldCommands& withheld, const DrawCommand* commands, DrawCommand* uploaded, uint32_t count,
                    const WithholdRule& rule);
 
-// Draws the withheld commands, in order, onto the rule's surface.
+// Draws the withheld commands, in order, onto the rule's surface: on the
+// calling thread, or for a large frame on several, each into rows of its own.
 void DrawWithheldCommands(const WithheldCommands& withheld, const DrawCommand* commands, uint32_t count, const WithholdRule& rule,
                           uint32_t* surface);
 
