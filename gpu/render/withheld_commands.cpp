@@ -9,7 +9,7 @@
 
 #include "gpu/render/command_shader.h"
 #include "gpu/render/cpu_command_draw.h"
-#include "gpu/render/exact_command_draw.h"
+#include "gpu/render/cpu_rule_draw.h"
 #include "gpu/render/shader_loop_passes.h"
 #include "gpu/tags/run_on_threads.h"
 
@@ -71,8 +71,8 @@ uint64_t DrawingWork(const DrawCommand& c, uint32_t w, uint32_t h) {
 
 // Exactly where the shader's arithmetic would go wrong, with the shader's rules elsewhere.
 void DrawWithheld(const DrawCommand& c, const WithholdRule& rule, uint32_t* surface, const RowWindow& rows) {
-  if (WrapsAwayFromExactPixels(c, rule.width, rule.height)) {
-    DrawCommandExactly(c, surface, rule.width, rows);
+  if (WrapsAwayFromCpuPixels(c, rule.width, rule.height)) {
+    DrawCommandByCpuRule(c, surface, rule.width, rows);
   } else {
     DrawCommandOnCpu(c, surface, rule.width, rule.height, rows);
   }

@@ -9,10 +9,10 @@
 //   line of the largest int's steps never ends at all), while the CPU walks
 //   only what can reach the surface (shader_line_draw.h);
 // - a command whose pixels the shader's wrapping 32-bit arithmetic would
-//   make other than the exact rule's, for the kinds whose pixels are
-//   promised to be the CPU renderer's (exact_command_draw.h); these are
-//   drawn in exact arithmetic, every other withheld command with the
-//   shader's rules (cpu_command_draw.h);
+//   make other than the CPU renderer's, for the kinds whose pixels are
+//   promised to be its own (cpu_rule_draw.h); these are drawn by its rule,
+//   every other withheld command with the shader's rules
+//   (cpu_command_draw.h);
 // - a command whose thread would visit more pixels than the device's work
 //   limit per thread (shader_loop_passes.h): the CPU fills each row it
 //   covers once, where the GPU thread visits a thick line's pixels once per
@@ -39,7 +39,7 @@
 
 #include "common/draw_command.h"
 #include "gpu/render/band_plan.h"
-#include "gpu/render/exact_command_draw.h"
+#include "gpu/render/cpu_rule_draw.h"
 #include "gpu/render/shader_arithmetic.h"
 #include "gpu/render/shader_loop_passes.h"
 
@@ -78,7 +78,7 @@ inline bool LineOutrunsSurface(const DrawCommand& c, uint32_t w, uint32_t h) {
 // work for one thread, or a command that a band cannot restate.
 inline bool WithheldAlone(const DrawCommand& c, const WithholdRule& rule) {
   const bool alone = LineOutrunsSurface(c, rule.width, rule.height) || ShaderPixelVisits(c, rule.width, rule.height) > rule.workPerThread ||
-                     WrapsAwayFromExactPixels(c, rule.width, rule.height);
+                     WrapsAwayFromCpuPixels(c, rule.width, rule.height);
   return rule.bands.count > 1 ? alone || !MovesIntoEveryBand(c, rule.bands, rule.height) : alone;
 }
 

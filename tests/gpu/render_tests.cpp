@@ -271,7 +271,7 @@ TEST(GpuRender, LargeCommandsDrawEveryPixel) {
        1024,
        400,
        {Rect(0, 0, 1000, 58, 0x0F0F0F), Disc(0, 100, 240, 0xF0F0F0)}},
-      {"ends that wrap around onto the surface, drawing nothing as exactly", 300, 200, {Rect(INT_MIN, INT_MIN, -1, -1, 0x123456)}},
+      {"ends that wrap around onto the surface, drawing nothing as on the CPU", 300, 200, {Rect(INT_MIN, INT_MIN, -1, -1, 0x123456)}},
       {"clipped from far outside", 300, 200, {Rect(-100000, -100000, 200000, 200000, 0x654321)}},
       {"line of 200,000 steps whose products wrap", 640, 40, {Line(-100000, 5, 100000, 20, 3, 0x00FFFF)}},
       {"disc whose squares would wrap on every row", 200, 100, {Disc(-70000, 0, 140010, 0xFF00FF)}},
@@ -380,7 +380,7 @@ TEST(GpuRender, LargestSurfaceRendersCompletely) {
   // A disc of negative diameter placed so far out that the shader's 32-bit
   // sums would wrap its square onto the first 3,000 rows and columns. It
   // draws nothing, as on the CPU: the arithmetic that wraps is not the
-  // command's, so it is drawn exactly, on the CPU.
+  // command's, so it is drawn by the CPU renderer's rule, on the CPU.
   const VelmoorDrawCommand wrapped{VELMOOR_DRAW_DISC, INT_MIN, INT_MIN, INT_MIN + 3000, 0, 0x00FF00, 0};
   std::fill(pixels.begin(), pixels.end(), kSentinel);
   ASSERT_EQ(VelmoorGpu_RenderCommands(&wrapped, 1, kSize, kSize, 0x123456, pixels.data(), RenderNeed(1, kSize, kSize)), VELMOOR_OK);

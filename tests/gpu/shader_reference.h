@@ -1,11 +1,12 @@
 // Whole reference images of what a render of a command list must produce:
-// the exact rule below for the commands whose pixels are promised to be the
-// CPU renderer's, whatever their coordinates; the shader's drawing rules
+// the CPU renderer's rule below for the commands whose pixels are promised
+// to be its own, whatever their coordinates; the shader's drawing rules
 // (gpu/render/shader_rules.h) for every other. The two agree wherever the
 // shader's 32-bit arithmetic does not overflow.
 #pragma once
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <vector>
@@ -23,10 +24,12 @@ inline bool PromisedAsOnTheCpu(const VelmoorDrawCommand& c) {
   return c.kind == VELMOOR_DRAW_RECT || c.kind == VELMOOR_DRAW_DISC;
 }
 
-// The exact rule for those, pixel by pixel in 64-bit arithmetic: what the
-// CPU renderer draws, but for an even disc's pixel past its square.
+// The CPU renderer's rule for those, pixel by pixel in 64-bit arithmetic (a
+// disc's half-width in a row the square root of r^2 - dy^2 in double
+// precision, truncated): what it draws, but for an even disc's pixel past
+// its square.
 template <typename Put>
-void ForEachExactPixel(const VelmoorDrawCommand& c, uint32_t w, uint32_t h, Put&& put) {
+void ForEachCpuRulePixel(const VelmoorDrawCommand& c, uint32_t w, uint32_t h, Put&& put) {
   const int64_t x1 = c.x1, y1 = c.y1, x2 = c.x2, y2 = c.y2;
   const auto box = [&](int64_t left, int64_t top, int64_t right, int64_t bottom, auto&& inside) {
     for (int64_t y = std::max<int64_t>(top, 0); y < std::min<int64_t>(bottom, h); ++y)
@@ -37,7 +40,10 @@ void ForEachExactPixel(const VelmoorDrawCommand& c, uint32_t w, uint32_t h, Put&
     box(x1, y1, x1 + x2, y1 + y2, [](int64_t, int64_t) { return true; });
   } else if (c.kind == VELMOOR_DRAW_DISC) {
     const int64_t r = x2 / 2, cx = x1 + r, cy = y1 + r;
-    box(x1, y1, x1 + x2, y1 + x2, [&](int64_t x, int64_t y) { return (x - cx) * (x - cx) + (y - cy) * (y - cy) <= r * r; });
+    box(x1, y1, x1 + x2, y1 + x2, [&](int64_t x, int64_t y) {
+      const int64_t rest = r * r - (y - cy) * (y - cy);
+      return rest >= 0 && std::abs(x - cx) <= static_cast<int64_t>(std::sqrt(static_cast<double>(rest)));
+    });
   } else if (c.kind == VELMOOR_DRAW_LINE) {
     const int64_t dx = x2 - x1, dy = y2 - y1, steps = std::max(std::abs(dx), std::abs(dy));
     const int64_t sx = (dx > 0) - (dx < 0), sy = (dy > 0) - (dy < 0), r = std::max(0, c.width / 2);
@@ -61,7 +67,7 @@ inline std::vector<uint32_t> ShaderReferenceImage(const std::vector<VelmoorDrawC
   for (const VelmoorDrawCommand& c : commands) {
     const auto put = [&](int32_t x, int32_t y) { image[static_cast<size_t>(y) * w + x] = c.color; };
     if (PromisedAsOnTheCpu(c)) {
-      ForEachExactPixel(c, w, h, put);
+      ForEachCpuRulePixel(c, w, h, put);
     } else {
       ForEachShaderPixel(c, w, h, put);
     }

@@ -329,8 +329,8 @@ TEST(WithheldCommands, ALineIsWithheldOnceItHasMoreStepsThanPointsCanTouchTheSur
 TEST(WithheldCommands, ACommandABandCannotRestateIsWithheldAndDrawnOnTheCpu) {
   // Two bands of 64 rows: a disc of negative diameter whose rows reach them
   // only through wrap-around cannot be moved into the second. One whose
-  // columns wrap onto the surface too is withheld on any surface: exactly
-  // drawn, as on the CPU, it draws nothing.
+  // columns wrap onto the surface too is withheld on any surface: drawn by
+  // the CPU renderer's rule, it draws nothing, as on the CPU.
   const WithholdRule banded{24, 128, {}, {64, 2}};
   const VelmoorDrawCommand wrapped{VELMOOR_DRAW_DISC, INT_MIN, INT_MIN, INT_MIN + 100, 0, 5, 0};
   const VelmoorDrawCommand nothing{VELMOOR_DRAW_DISC, 100, INT_MIN + 10, -20, 0, 6, 0};

@@ -1,9 +1,9 @@
-#include "gpu/render/exact_command_draw.h"
+#include "gpu/render/cpu_rule_draw.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
-#include "gpu/render/integer_root.h"
 #include "gpu/render/shader_arithmetic.h"
 
 namespace velmoor {
@@ -15,7 +15,8 @@ constexpr int64_t kInt32Max = INT32_MAX;
 
 bool FitsInt32(int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; }
 
-// The shader's loop box on the surface, its ends summed in wrapping 32-bit arithmetic, and the exact box.
+// The shader's loop box on the surface, its ends summed in wrapping 32-bit
+// arithmetic, and the box itself, unwrapped.
 PixelBox WrappedBox(int32_t x, int32_t y, int32_t extentX, int32_t extentY, uint32_t w, uint32_t h) {
   return ClipToSurface({x, y, WrapAdd(x, extentX), WrapAdd(y, extentY)}, w, h);
 }
@@ -26,7 +27,7 @@ bool SamePixels(const PixelBox& a, const PixelBox& b) {
   return a.x0 == b.x0 && a.y0 == b.y0 && a.x1 == b.x1 && a.y1 == b.y1;
 }
 
-// In exact arithmetic.
+// In 64-bit arithmetic.
 struct Disc {
   int64_t r, cx, cy;
   PixelBox square;  // the bounding square, not clipped
@@ -37,16 +38,23 @@ Disc DescribeDisc(const DrawCommand& c) {
   return {r, c.x1 + r, c.y1 + r, ExactBox(c.x1, c.y1, c.x2, c.x2)};
 }
 
+// The CPU renderer's half-width of row dy from the centre: the square root
+// of r^2 - dy^2 in double precision, truncated; -1 where the row is empty.
+int64_t HalfWidth(const Disc& disc, int64_t dy) {
+  const int64_t rest = disc.r * disc.r - dy * dy;
+  return rest < 0 ? -1 : static_cast<int64_t>(std::sqrt(static_cast<double>(rest)));
+}
+
 bool DiscWraps(const DrawCommand& c, uint32_t w, uint32_t h) {
   const Disc disc = DescribeDisc(c);
   const PixelBox square = ClipToSurface(disc.square, w, h);
   const PixelBox visited = WrappedBox(c.x1, c.y1, c.x2, c.x2, w, h);
   if (visited.Empty()) {
     if (square.Empty()) return false;
-    // Whether the exact disc has a pixel here: the square's pixel nearest the centre.
+    // Whether the CPU's disc has a pixel here: the square's pixel nearest the centre.
     const int64_t dx = std::clamp(disc.cx, square.x0, square.x1 - 1) - disc.cx;
     const int64_t dy = std::clamp(disc.cy, square.y0, square.y1 - 1) - disc.cy;
-    return dx * dx + dy * dy <= disc.r * disc.r;
+    return std::abs(dx) <= HalfWidth(disc, dy);
   }
   if (!SamePixels(visited, square) || !FitsInt32(disc.cx) || !FitsInt32(disc.cy) || disc.r > kLargestRootOfAnInt) return true;
   const int64_t dx = std::max(std::abs(visited.x0 - disc.cx), std::abs(visited.x1 - 1 - disc.cx));
@@ -54,9 +62,9 @@ bool DiscWraps(const DrawCommand& c, uint32_t w, uint32_t h) {
   return dx > kLargestRootOfAnInt || dy > kLargestRootOfAnInt || dx * dx + dy * dy > kInt32Max;
 }
 
-// A line of one of the promised directions, in exact terms; steps 0 when it is not one.
+// A line of one of the promised directions, in 64-bit terms; steps 0 when it is not one.
 struct StraightLine {
-  int64_t dx, dy;  // exact distances
+  int64_t dx, dy;  // distances, unwrapped
   int64_t steps;   // max(|dx|, |dy|)
 };
 
@@ -67,16 +75,14 @@ StraightLine DescribeStraightLine(const DrawCommand& c) {
   return {dx, dy, straight ? std::max(ax, ay) : 0};
 }
 
-void DrawDiscExactly(const DrawCommand& c, uint32_t* surface, uint32_t w, const RowWindow& rows) {
+void DrawDiscByCpuRule(const DrawCommand& c, uint32_t* surface, uint32_t w, const RowWindow& rows) {
   const Disc disc = DescribeDisc(c);
   const PixelBox box = ClipToWindow(disc.square, w, rows);
   if (box.Empty()) return;
-  const int64_t rr = disc.r * disc.r;
   uint32_t* row = surface + static_cast<size_t>(box.y0) * w;
   for (int64_t y = box.y0; y < box.y1; ++y, row += w) {
-    const int64_t rest = rr - (y - disc.cy) * (y - disc.cy);
-    if (rest < 0) continue;
-    const int64_t reach = FloorSqrt(rest);
+    const int64_t reach = HalfWidth(disc, y - disc.cy);
+    if (reach < 0) continue;
     const int64_t from = std::max(box.x0, disc.cx - reach);
     const int64_t to = std::min(box.x1, disc.cx + reach + 1);
     if (from < to) FillWords(row + from, static_cast<size_t>(to - from), c.color);
@@ -86,7 +92,7 @@ void DrawDiscExactly(const DrawCommand& c, uint32_t* surface, uint32_t w, const 
 // Point i of 0 .. steps is (x1 + sx i, y1 + sy i), each of sx, sy in -1..1.
 // The points within the radius of row y are one range of i, along which x
 // moves monotonically by at most one: their squares cover one run of the row.
-void DrawStraightLineExactly(const DrawCommand& c, uint32_t* surface, uint32_t w, const RowWindow& rows) {
+void DrawStraightLineByCpuRule(const DrawCommand& c, uint32_t* surface, uint32_t w, const RowWindow& rows) {
   const StraightLine line = DescribeStraightLine(c);
   const int64_t r = std::max(0, c.width / 2);
   const int64_t sx = (line.dx > 0) - (line.dx < 0), sy = (line.dy > 0) - (line.dy < 0);
@@ -112,7 +118,7 @@ void DrawStraightLineExactly(const DrawCommand& c, uint32_t* surface, uint32_t w
 
 }  // namespace
 
-bool WrapsAwayFromExactPixels(const DrawCommand& c, uint32_t w, uint32_t h) {
+bool WrapsAwayFromCpuPixels(const DrawCommand& c, uint32_t w, uint32_t h) {
   switch (c.kind) {
     case kDrawRect:
       return !SamePixels(WrappedBox(c.x1, c.y1, c.x2, c.y2, w, h), ClipToSurface(ExactBox(c.x1, c.y1, c.x2, c.y2), w, h));
@@ -125,16 +131,16 @@ bool WrapsAwayFromExactPixels(const DrawCommand& c, uint32_t w, uint32_t h) {
   }
 }
 
-void DrawCommandExactly(const DrawCommand& c, uint32_t* surface, uint32_t w, const RowWindow& rows) {
+void DrawCommandByCpuRule(const DrawCommand& c, uint32_t* surface, uint32_t w, const RowWindow& rows) {
   switch (c.kind) {
     case kDrawRect:
       FillBox(ClipToWindow(ExactBox(c.x1, c.y1, c.x2, c.y2), w, rows), surface, w, c.color);
       break;
     case kDrawDisc:
-      DrawDiscExactly(c, surface, w, rows);
+      DrawDiscByCpuRule(c, surface, w, rows);
       break;
     case kDrawLine:
-      if (DescribeStraightLine(c).steps > 0) DrawStraightLineExactly(c, surface, w, rows);
+      if (DescribeStraightLine(c).steps > 0) DrawStraightLineByCpuRule(c, surface, w, rows);
       break;
     default:
       break;
