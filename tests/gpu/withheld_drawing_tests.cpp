@@ -127,8 +127,7 @@ VelmoorDrawCommand AnyPromisedCommand(std::mt19937& random) {
       const auto end = [&](int32_t from, int64_t step) {
         return static_cast<int32_t>(std::clamp<int64_t>(from + toward(from, step) * length, INT_MIN, INT_MAX));
       };
-      return Line(x1, y1, end(x1, sx), end(y1, sy),
-                  static_cast<int32_t>(random() % 30) - 3, color);
+      return Line(x1, y1, end(x1, sx), end(y1, sy), static_cast<int32_t>(random() % 30) - 3, color);
     }
   }
 }
@@ -148,9 +147,9 @@ TEST(WithheldForWrapping, TheirDrawingIsTheCpuRuleInAnyWindowOfRows) {
       if (y >= rows.top && y < rows.bottom) expected[size_t(y) * w + x] = c.color;
     });
     drawn += expected != std::vector<uint32_t>(size_t{w} * h, kSentinel);
-    ASSERT_TRUE(SameImage(pixels, expected, w)) << "kind " << c.kind << " (" << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2
-                                               << ") width " << c.width << " on " << w << "x" << h << ", rows " << rows.top << ".."
-                                               << rows.bottom;
+    ASSERT_TRUE(SameImage(pixels, expected, w))
+        << "kind " << c.kind << " (" << c.x1 << ", " << c.y1 << ", " << c.x2 << ", " << c.y2 << ") width " << c.width << " on " << w << "x"
+        << h << ", rows " << rows.top << ".." << rows.bottom;
   }
   EXPECT_GT(drawn, 3000);  // many draw something in their window
 }
