@@ -86,10 +86,9 @@ uint64_t WithheldWithTheLoopLimit(const DrawCommand* group, uint32_t size, const
   const uint64_t over = limit.passes + 1;
   uint64_t passes[kDrawGroupSize];
   uint64_t total = 0;
-  uint64_t alone = 0;
+  const uint64_t alone = WithheldAloneInWorkgroup(group, size, rule);
   for (uint32_t j = 0; j < size; ++j) {
-    const bool withheld = WithheldAlone(group[j], rule);
-    alone |= uint64_t{withheld} << j;
+    const bool withheld = (alone >> j & 1) != 0;
     passes[j] = std::min(ShaderLoopPasses(group[j], rule.width, rule.height), over) & (uint64_t{withheld} - 1);
     total += passes[j];
   }
@@ -113,11 +112,23 @@ uint64_t WithheldWithTheLoopLimit(const DrawCommand* group, uint32_t size, const
 
 }  // namespace
 
+uint64_t WithheldAloneInWorkgroup(const DrawCommand* group, uint32_t size, const WithholdRule& rule) {
+  uint64_t alone = 0;
+  uint64_t closer = 0;
+  for (uint32_t j = 0; j < size; ++j) {
+    alone |= uint64_t{LineWithheldAlone(group[j], rule)} << j;
+    closer |= uint64_t{NeedsCloserLook(group[j], rule)} << j;
+  }
+  for (closer &= ~alone; closer != 0; closer &= closer - 1) {
+    const auto j = static_cast<uint32_t>(std::countr_zero(closer));
+    if (WithheldOnACloserLook(group[j], rule)) alone |= uint64_t{1} << j;
+  }
+  return alone;
+}
+
 uint64_t WithheldInWorkgroup(const DrawCommand* group, uint32_t size, const WithholdRule& rule) {
   if (rule.limit.passes != 0) return WithheldWithTheLoopLimit(group, size, rule);
-  uint64_t alone = 0;
-  for (uint32_t j = 0; j < size; ++j) alone |= uint64_t{WithheldAlone(group[j], rule)} << j;
-  return alone;
+  return WithheldAloneInWorkgroup(group, size, rule);
 }
 
 WithheldCommands WithholdCommands(const DrawCommand* commands, DrawCommand* uploaded, uint32_t count, const WithholdRule& rule,

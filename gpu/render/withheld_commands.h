@@ -73,14 +73,57 @@ inline bool LineOutrunsSurface(const DrawCommand& c, uint32_t w, uint32_t h) {
   return (c.kind == kDrawLine) & (endless | (int64_t{steps} + 1 > touching));
 }
 
-// Withheld whatever else the frame holds: a line that outruns the surface,
-// a command the shader's arithmetic would draw wrongly or that is too much
-// work for one thread, or a command that a band cannot restate.
-inline bool WithheldAlone(const DrawCommand& c, const WithholdRule& rule) {
-  const bool alone = LineOutrunsSurface(c, rule.width, rule.height) || ShaderPixelVisits(c, rule.width, rule.height) > rule.workPerThread ||
-                     WrapsAwayFromCpuPixels(c, rule.width, rule.height);
-  return rule.bands.count > 1 ? alone || !MovesIntoEveryBand(c, rule.bands, rule.height) : alone;
+// Within +-2^14 no sum, product or square the shader takes for a command
+// overflows (a line's steps stay below 46,341, a disc's radius below 2^13),
+// so its pixels are the CPU renderer's: the one test most commands need.
+inline bool SmallCoordinates(const DrawCommand& c) {
+  constexpr uint32_t kBias = 1u << 14;
+  const uint32_t any = (static_cast<uint32_t>(c.x1) + kBias) | (static_cast<uint32_t>(c.y1) + kBias) |
+                       (static_cast<uint32_t>(c.x2) + kBias) | (static_cast<uint32_t>(c.y2) + kBias);
+  return any < 2 * kBias;
 }
+
+// Withheld whatever else the frame holds: a line that outruns the surface,
+// a command that is too much work for one thread or that the shader's
+// arithmetic would draw other than the CPU renderer, or a command that a
+// band cannot restate. The scan runs over every command of a frame, so it
+// takes two steps: tests on lines without branches on the kind, which the
+// compiler can run on several commands at once, then a closer look at the
+// few commands that may need one.
+//
+// A line's pixels visited are counted in double precision: exact up to
+// 2^53, and far over any limit beyond.
+inline bool LineWithheldAlone(const DrawCommand& c, const WithholdRule& rule) {
+  const int32_t steps = std::max(WrapAbs(WrapSub(c.x2, c.x1)), WrapAbs(WrapSub(c.y2, c.y1)));
+  const int32_t radius = std::max(0, c.width / 2);
+  const int64_t touching = int64_t{std::max(rule.width, rule.height)} + 2 * int64_t{radius};
+  // The largest int's steps never end on the GPU, however thick the line.
+  const bool endless = steps == std::numeric_limits<int32_t>::max();
+  // A zero-length line is one pixel; steps below zero are none.
+  const double side = steps == 0 ? 1.0 : 2.0 * radius + 1.0;
+  const bool overWork = (static_cast<double>(steps) + 1.0) * side * side > static_cast<double>(rule.workPerThread);
+  return (c.kind == kDrawLine) & (endless | (int64_t{steps} + 1 > touching) | overWork);
+}
+
+// Rectangles and discs visit at most their clipped box: only on a surface
+// larger than the work limit can one exceed it.
+inline bool NeedsCloserLook(const DrawCommand& c, const WithholdRule& rule) {
+  const bool boxesCanExceed = uint64_t{rule.width} * rule.height > rule.workPerThread;
+  return (!SmallCoordinates(c)) | (boxesCanExceed & (c.kind != kDrawLine)) | ((rule.bands.count > 1) & (c.kind == kDrawDisc));
+}
+
+inline bool WithheldOnACloserLook(const DrawCommand& c, const WithholdRule& rule) {
+  return (c.kind != kDrawLine && ShaderPixelVisits(c, rule.width, rule.height) > rule.workPerThread) ||
+         WrapsAwayFromCpuPixels(c, rule.width, rule.height) || (rule.bands.count > 1 && !MovesIntoEveryBand(c, rule.bands, rule.height));
+}
+
+inline bool WithheldAlone(const DrawCommand& c, const WithholdRule& rule) {
+  return LineWithheldAlone(c, rule) || (NeedsCloserLook(c, rule) && WithheldOnACloserLook(c, rule));
+}
+
+// Bit j set: group[j] of a workgroup of `size` (at most 64) commands is
+// withheld alone (WithheldAlone), in the scan's two steps.
+uint64_t WithheldAloneInWorkgroup(const DrawCommand* group, uint32_t size, const WithholdRule& rule);
 
 // Bit j set: group[j] of a workgroup of `size` (at most 64) commands is withheld.
 uint64_t WithheldInWorkgroup(const DrawCommand* group, uint32_t size, const WithholdRule& rule);

@@ -5,6 +5,7 @@
 // goes on as before. (Python's multiprocessing forks by default on Linux.)
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <thread>
@@ -45,6 +46,15 @@ int SearchAndCheck(const std::basic_string<VelmoorChar16>& path) {
   return count == 2 && indices[0] == 2 && scores[0] == 3 && indices[1] == 1 && scores[1] == 2 ? 0 : 2;
 }
 
+// Ten stars expanded and rendered.
+int RenderOperationsAndCheck() {
+  const VelmoorOperation stars{VELMOOR_OP_STARFIELD, 10, 0, 0xFFFFFF, 0, 0};
+  std::vector<uint32_t> pixels(kSize * kSize, kSentinel);
+  if (VelmoorGpu_RenderOperations(&stars, 1, nullptr, 0, kSize, kSize, 0, pixels.data(), RenderNeed(10, kSize, kSize)) != VELMOOR_OK)
+    return 1;
+  return std::count(pixels.begin(), pixels.end(), 0xFFFFFFu) > 0 && std::count(pixels.begin(), pixels.end(), kSentinel) == 0 ? 0 : 2;
+}
+
 int ProbeAndCheck() {
   uint64_t memory = 0;
   VelmoorChar16 name[64] = {};
@@ -55,13 +65,10 @@ int ProbeAndCheck() {
 // code) that failed.
 int UseEveryExport(const std::basic_string<VelmoorChar16>& tagFile) {
   const std::function<int()> steps[] = {
-      RenderAndCheck,
-      [] { return VelmoorGpu_TrimRenderContext() == VELMOOR_OK ? 0 : 1; },
-      RenderAndCheck,
-      ScoreAndCheck,
-      [&] { return SearchAndCheck(tagFile); },
-      ProbeAndCheck,
-      [] { return VelmoorGpu_TrimRenderContext() == VELMOOR_OK ? 0 : 1; },
+      RenderAndCheck, [] { return VelmoorGpu_TrimRenderContext() == VELMOOR_OK ? 0 : 1; },
+      RenderAndCheck, RenderOperationsAndCheck,
+      ScoreAndCheck,  [&] { return SearchAndCheck(tagFile); },
+      ProbeAndCheck,  [] { return VelmoorGpu_TrimRenderContext() == VELMOOR_OK ? 0 : 1; },
   };
   int step = 0;
   for (const std::function<int()>& run : steps) {
