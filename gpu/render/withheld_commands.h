@@ -101,7 +101,9 @@ inline bool LineWithheldAlone(const DrawCommand& c, const WithholdRule& rule) {
   const bool endless = steps == std::numeric_limits<int32_t>::max();
   // A zero-length line is one pixel; steps below zero are none.
   const double side = steps == 0 ? 1.0 : 2.0 * radius + 1.0;
-  const bool overWork = (static_cast<double>(steps) + 1.0) * side * side > static_cast<double>(rule.workPerThread);
+  // UINT64_MAX, a count that no longer fits, is no limit (ShaderPixelVisits saturates at it).
+  const bool overWork =
+      (rule.workPerThread != UINT64_MAX) & ((static_cast<double>(steps) + 1.0) * side * side > static_cast<double>(rule.workPerThread));
   return (c.kind == kDrawLine) & (endless | (int64_t{steps} + 1 > touching) | overWork);
 }
 
