@@ -19,6 +19,16 @@
 namespace velmoor::test {
 namespace {
 
+// Set by the build for the ThreadSanitizer preset. It ends a child of a
+// multi-threaded fork() that starts a thread, as a driver's bring-up does,
+// and at a child's exit waits for ever on the parent's threads; there the
+// children only _exit, so that what the parent does around its forks is
+// still checked.
+constexpr bool kUnderThreadSanitizer = VELMOOR_TEST_UNDER_THREAD_SANITIZER;
+constexpr const char* kThreadSanitizerSkipReason =
+    "ThreadSanitizer ends a child of a multi-threaded fork() that starts a thread, as a GPU driver's bring-up does, and waits for ever "
+    "on the parent's threads at the child's exit";
+
 // Bring-up in a child compiles the shaders and builds a device anew.
 constexpr std::chrono::milliseconds kChildTime{60000};
 
@@ -107,6 +117,7 @@ class GpuAfterFork : public testing::Test {
 };
 
 TEST_F(GpuAfterFork, AChildUsesEveryExportAndThenItsParentGoesOn) {
+  if (kUnderThreadSanitizer) GTEST_SKIP() << kThreadSanitizerSkipReason;
   for (const bool exitNormally : {false, true})
     EXPECT_TRUE(EndedWell(RunInForkedChild([&] { return UseEveryExport(tagFile_); }, exitNormally, kChildTime))) << exitNormally;
   EXPECT_EQ(RenderAndCheck(), 0);
@@ -116,6 +127,7 @@ TEST_F(GpuAfterFork, AChildUsesEveryExportAndThenItsParentGoesOn) {
 // The child's exit releases what it holds at exit; what it inherited it
 // leaves alone, or the exit would wait for the parent's driver threads.
 TEST_F(GpuAfterFork, AChildThatLeavesTheGpuAloneOrOnlyTrimsExits) {
+  if (kUnderThreadSanitizer) GTEST_SKIP() << kThreadSanitizerSkipReason;
   EXPECT_TRUE(EndedWell(RunInForkedChild([] { return 0; }, true, kChildTime)));
   EXPECT_TRUE(EndedWell(RunInForkedChild([] { return VelmoorGpu_TrimRenderContext() == VELMOOR_OK ? 0 : 11; }, true, kChildTime)));
   EXPECT_EQ(RenderAndCheck(), 0);
@@ -135,7 +147,8 @@ TEST_F(GpuAfterFork, ChildrenForkedWhileOtherThreadsRenderAndScore) {
   });
   for (int child = 0; child < 6; ++child) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20 + 15 * child));
-    EXPECT_TRUE(EndedWell(RunInForkedChild([&] { return UseEveryExport(tagFile_); }, false, kChildTime))) << "child " << child;
+    EXPECT_TRUE(EndedWell(RunInForkedChild([&] { return kUnderThreadSanitizer ? 0 : UseEveryExport(tagFile_); }, false, kChildTime)))
+        << "child " << child;
   }
   stop = true;
   for (std::thread& thread : busy) thread.join();

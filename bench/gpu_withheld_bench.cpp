@@ -1,4 +1,7 @@
-// Thick lines that a GPU frame keeps off the GPU and draws on the CPU, against
+// Commands a GPU frame keeps off the GPU: the scan that picks them, and the
+// drawing of thick lines on the CPU.
+//
+// BM_ThickLines: thick lines kept off the GPU and drawn on the CPU, against
 // VelmoorRaster_RenderCommands drawing the same commands, in one run, on
 // 16384 x 16384. Each workload is timed three ways, alternately, and the
 // counters are medians over the rounds:
@@ -13,11 +16,17 @@
 // The withheld commands are those of a device with the software device's loop
 // limit and a hardware device's work limit per GPU thread alike: every line
 // here is over both.
+//
+// BM_WithholdScan: the scan alone over a million small commands on
+// 1920 x 1080 (4 in 10 rectangles 8 x 8, 3 discs of diameter 15, 3 lines of
+// some 50 steps, 3 wide), none of which is withheld: a hardware device's rule,
+// and the software device's with its loop limit.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -107,6 +116,32 @@ void BM_ThickLines(benchmark::State& state, std::vector<VelmoorDrawCommand> (*wo
 BENCHMARK_CAPTURE(BM_ThickLines, 100_lines_width_2001, WideSlantedLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK_CAPTURE(BM_ThickLines, 1000_lines_width_51, ManyMediumLines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK_CAPTURE(BM_ThickLines, 1_line_width_4000, OneVeryWideLine)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+
+void BM_WithholdScan(benchmark::State& state, bool loopLimit) {
+  constexpr uint32_t kWidth = 1920, kHeight = 1080, kCount = 1000000;
+  std::mt19937 random(1);
+  std::vector<velmoor::DrawCommand> commands(kCount);
+  for (uint32_t i = 0; i < kCount; ++i) {
+    const auto x = static_cast<int32_t>(random() % kWidth), y = static_cast<int32_t>(random() % kHeight);
+    if (i % 10 < 4) {
+      commands[i] = {VELMOOR_DRAW_RECT, x, y, 8, 8, 0xFF, 0};
+    } else if (i % 10 < 7) {
+      commands[i] = {VELMOOR_DRAW_DISC, x, y, 15, 0, 0xFF, 0};
+    } else {
+      commands[i] = {VELMOOR_DRAW_LINE, x, y, x + 50 - static_cast<int32_t>(random() % 100), y + 30, 0xFF, 3};
+    }
+  }
+  std::vector<velmoor::DrawCommand> uploaded = commands;
+  std::vector<uint32_t> indices(velmoor::kListedWithheldCommands);
+  velmoor::WithholdRule rule{kWidth, kHeight, loopLimit ? velmoor::LoopLimit{65535, 8} : velmoor::LoopLimit{}, {kHeight, 1}};
+  rule.workPerThread = velmoor::kHardwareWorkPerThread;
+  for (auto _ : state) {
+    const velmoor::WithheldCommands withheld = velmoor::WithholdCommands(commands.data(), uploaded.data(), kCount, rule, indices);
+    benchmark::DoNotOptimize(withheld.count);
+  }
+}
+BENCHMARK_CAPTURE(BM_WithholdScan, hardware, false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_WithholdScan, software_loop_limit, true)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
