@@ -48,7 +48,6 @@ std::vector<uint32_t> RenderOnCpu(const std::vector<VelmoorDrawCommand>& command
 // would wrap: such commands are drawn exactly. Each boundary from both
 // sides, on 64 x 64.
 TEST(GpuAgainstCpu, CommandsAtTheEdgesOf32BitArithmeticRenderIdentically) {
-  if (OnTheSoftwareDeviceUnderWine()) GTEST_SKIP() << kWineLoopLimitSkipReason;
   constexpr uint32_t kSize = 64;
   struct Case {
     const char* what;
@@ -86,7 +85,6 @@ TEST(GpuAgainstCpu, CommandsAtTheEdgesOf32BitArithmeticRenderIdentically) {
 // the CPU and drew nothing on the GPU; the lines drew 3,996 and 4,096 pixels
 // on the CPU, 3 and 0 on the GPU.
 TEST(GpuAgainstCpu, HugeDiscsAndDiagonalsFillWhatTheCpuFills) {
-  if (OnTheSoftwareDeviceUnderWine()) GTEST_SKIP() << kWineLoopLimitSkipReason;
   constexpr uint32_t kSize = 4096, kBackground = 0;
   struct Case {
     VelmoorDrawCommand command;
