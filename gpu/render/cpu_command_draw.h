@@ -1,7 +1,8 @@
 // Draws one command on the CPU exactly as the command shader does
 // (gpu/render/shader_rules.h), fast: rectangles and the rows of a disc as
-// runs of pixels, a line stamp by stamp painting only what the previous
-// stamp did not cover. Pixels are written with the command's colour, each at
+// runs of pixels, a line one run per row (shader_line_draw.h; where its
+// products wrap, stamp by stamp, each painting only what the previous one
+// did not cover). Pixels are written with the command's colour, each at
 // least once; the surface is w x h pixels, row after row.
 #pragma once
 

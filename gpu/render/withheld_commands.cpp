@@ -69,7 +69,8 @@ uint64_t DrawingWork(const DrawCommand& c, uint32_t w, uint32_t h) {
   }
 }
 
-// Exactly where the shader's arithmetic would go wrong, with the shader's rules elsewhere.
+// By the CPU renderer's rule where the shader's arithmetic would wrap away
+// from it, by the shader's rules everywhere else.
 void DrawWithheld(const DrawCommand& c, const WithholdRule& rule, uint32_t* surface, const RowWindow& rows) {
   if (WrapsAwayFromCpuPixels(c, rule.width, rule.height)) {
     DrawCommandByCpuRule(c, surface, rule.width, rows);
@@ -159,11 +160,14 @@ void DrawWithheldCommands(const WithheldCommands& withheld, const DrawCommand* c
   const auto drawRows = [&](const RowWindow& rows) {
     ForEachWithheldOf(withheld, commands, count, rule, [&](uint32_t i) { DrawWithheld(commands[i], rule, surface, rows); });
   };
+  // Capped where no more threads could follow from it; each command adds at most w x h.
   uint64_t pixels = 0;
   ForEachWithheldOf(withheld, commands, count, rule, [&](uint32_t i) {
     pixels = std::min(pixels + DrawingWork(commands[i], rule.width, rule.height), kPixelsForThreads << 8);
   });
-  const uint64_t threads = std::min<uint64_t>({MemoryBoundThreads(), pixels / kPixelsForThreads, rule.height / kRowsPerBand});
+  const uint64_t threads = pixels < 2 * kPixelsForThreads
+                               ? 1
+                               : std::min<uint64_t>({MemoryBoundThreads(), pixels / kPixelsForThreads, rule.height / kRowsPerBand});
   if (threads <= 1) {
     drawRows(AllRows(rule.height));
     return;
