@@ -16,9 +16,11 @@ struct DriverCalls {
   bool forking = false;
 };
 
+// Never destroyed: a thread may still call into the driver while the
+// process exits and static objects go.
 DriverCalls& Calls() {
-  static DriverCalls calls;
-  return calls;
+  static DriverCalls* const calls = new DriverCalls;
+  return *calls;
 }
 
 }  // namespace
