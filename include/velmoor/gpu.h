@@ -44,7 +44,9 @@ VELMOOR_GPU_API uint32_t VelmoorGpu_TrimRenderContext(void) VELMOOR_NOEXCEPT;
 /* Clears to background, draws 1..1,000,000 commands on the GPU and copies width x height pixels back.
  *
  * Same pixels as VelmoorRaster_RenderCommands for rectangles, discs of odd diameter and lines
- * that are horizontal, vertical or at 45 degrees. Different:
+ * that are horizontal, vertical or at 45 degrees, anywhere in the 32-bit range (where the
+ * shader's 32-bit arithmetic would wrap for one, it is drawn on the CPU by the CPU's rule).
+ * Different:
  * - other slanted lines: point i of steps = max(|dx|, |dy|) is (x1 + dx*i/steps, y1 + dy*i/steps),
  *   truncated, where the CPU walks an error term: (0,0)-(3,1) gives (2,0) for the CPU's (2,1);
  * - a disc of even diameter d stays inside its bounding square: the CPU also sets (x1 + d, y1 + d/2);
