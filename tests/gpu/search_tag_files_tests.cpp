@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <random>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -14,7 +14,9 @@
 #include "velmoor/gpu.h"
 
 // Found by argument-dependent lookup, so beside the C type, outside every namespace.
-static bool operator==(const VelmoorTagHit& a, const VelmoorTagHit& b) { return a.file == b.file && a.index == b.index && a.score == b.score; }
+static bool operator==(const VelmoorTagHit& a, const VelmoorTagHit& b) {
+  return a.file == b.file && a.index == b.index && a.score == b.score;
+}
 static void PrintTo(const VelmoorTagHit& hit, std::ostream* os) { *os << "(" << hit.file << ", " << hit.index << ", " << hit.score << ")"; }
 
 namespace velmoor {
@@ -157,11 +159,11 @@ TEST_F(SearchTagFilesTest, AFileReplacedDuringTheSearchGivesFiveAndNeverAMixedAn
   const std::vector<std::basic_string<VelmoorChar16>> paths{other, path, path};
   const std::vector<VelmoorTagHit> answerA = ReferenceAnswer({{0x7}, a, a}, 0x3, 3);
   const std::vector<VelmoorTagHit> answerB = ReferenceAnswer({{0x7}, b, b}, 0x3, 3);
-  std::atomic<bool> stop{false};
-  std::thread replacer([&] {
+  // Stopped and joined however the test ends.
+  const std::jthread replacer([&](const std::stop_token& stop) {
     test::FixtureFolder versions("search_tag_files_versions");
     const auto bytesA = test::TagIndexBytes(a), bytesB = test::TagIndexBytes(b);
-    for (int n = 0; !stop.load(); ++n) {
+    for (int n = 0; !stop.stop_requested(); ++n) {
       std::error_code failed;
       fs::rename(versions.Write("next.vmgi", n % 2 == 0 ? bytesB : bytesA), folder_.path() / "index.vmgi", failed);
     }
@@ -180,8 +182,6 @@ TEST_F(SearchTagFilesTest, AFileReplacedDuringTheSearchGivesFiveAndNeverAMixedAn
     const std::vector<VelmoorTagHit> answer = out.Answer();
     ASSERT_TRUE(answer == answerA || answer == answerB) << ::testing::PrintToString(answer);
   }
-  stop = true;
-  replacer.join();
   EXPECT_GT(changed, 0) << "no call saw the file replaced";
 }
 
@@ -201,8 +201,8 @@ TEST_F(SearchTagFilesTest, AnswersAsTheInsertionRuleOverTheFilesOneAfterAnother)
     // Over many files each call costs thousands of file operations (slow
     // under Wine), so those take one query and a k above the records.
     const bool many = fileCount > 100;
-    const std::vector<uint64_t> queries = many ? std::vector<uint64_t>{0x8000'0F00'00F0'000F}
-                                               : std::vector<uint64_t>{0x8000'0F00'00F0'000F, 0x0000'0100'0010'0003};
+    const std::vector<uint64_t> queries =
+        many ? std::vector<uint64_t>{0x8000'0F00'00F0'000F} : std::vector<uint64_t>{0x8000'0F00'00F0'000F, 0x0000'0100'0010'0003};
     const std::vector<size_t> ks = many ? std::vector<size_t>{total + 5} : std::vector<size_t>{1, 7, total / 2, total + 5};
     for (const uint64_t query : queries) {
       for (const size_t kWanted : ks) {
@@ -214,7 +214,8 @@ TEST_F(SearchTagFilesTest, AnswersAsTheInsertionRuleOverTheFilesOneAfterAnother)
           EXPECT_EQ(out.failed, kNoFile);
           ASSERT_EQ(out.Answer(), expected) << fileCount << " files, k " << k << ", threads " << threads;
           // Nothing past the answer is written.
-          EXPECT_TRUE(std::all_of(out.hits.begin() + out.count, out.hits.end(), [](const VelmoorTagHit& h) { return h.file == kSentinel; }));
+          EXPECT_TRUE(
+              std::all_of(out.hits.begin() + out.count, out.hits.end(), [](const VelmoorTagHit& h) { return h.file == kSentinel; }));
         }
       }
     }

@@ -11,11 +11,15 @@
 #include <functional>
 #include <future>
 #include <random>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "gpu/tags/read_only_file.h"
 #include "gpu/tags/search_tag_files.h"
 #include "gpu/tags/top_tags.h"
+#include "tests/gpu/in_place_writer.h"
 #include "tests/gpu/tag_fixtures.h"
 #include "tests/support/test_platform.h"
 #include "tools/velmoor-tags/tool.h"
@@ -30,7 +34,7 @@ std::string Utf8(const fs::path& path) {
   return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
-// What happens to the file just before the search opens it.
+// What happens to the file just before a search opens it.
 std::function<void()> g_beforeSearch;
 
 uint32_t PopcountScorer(const uint64_t* masks, uint32_t count, uint64_t query, uint32_t* scores, uint64_t) noexcept {
@@ -42,6 +46,12 @@ uint32_t SearchOnCpu(const VelmoorChar16* path, uint64_t query, uint32_t k, uint
                      uint64_t memoryBudget) {
   if (g_beforeSearch) g_beforeSearch();
   return FindTopTags(path, query, k, outIndices, outScores, outCount, memoryBudget, PopcountScorer);
+}
+
+uint32_t SearchFilesOnCpu(const VelmoorChar16* const* paths, uint32_t fileCount, uint64_t query, uint32_t k, uint32_t threads,
+                          VelmoorTagHit* hits, uint32_t* hitCount, uint32_t* failedFile) {
+  if (g_beforeSearch) g_beforeSearch();
+  return SearchTagFiles(paths, fileCount, query, k, threads, hits, hitCount, failedFile);
 }
 
 struct ToolRun {
@@ -62,7 +72,7 @@ ToolRun RunTagsTool(std::vector<std::string> args) {
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   if (out == nullptr || err == nullptr) std::abort();
-  const int status = tools::RunTool(args, {out, err, &SearchOnCpu, &SearchTagFiles});
+  const int status = tools::RunTool(args, {out, err, &SearchOnCpu, &SearchFilesOnCpu});
   return {status, Drain(out), Drain(err)};
 }
 
@@ -144,6 +154,72 @@ TEST_F(VelmoorTagsTest, AQueryWhoseFileChangesUnderTheSearchSaysSoAndPrintsNoIds
     EXPECT_EQ(run.status, 1) << c.what;
     EXPECT_EQ(run.err, "velmoor-tags: " + Utf8(path) + " changed during the query; run it again\n") << c.what;
     EXPECT_EQ(run.out, "") << c.what;
+  }
+}
+
+// The files of a query form one snapshot: one replaced while another is
+// searched fails the query, though its own search had finished.
+TEST_F(VelmoorTagsTest, AFileReplacedWhileAnotherIsSearchedFailsTheWholeQuery) {
+  for (const std::string engine : {"gpu", "cpu"}) {
+    const fs::path a = folder_.Write("a.vmgi", Index({0x1, 0x3})), b = folder_.Write("b.vmgi", Index({0x7}));
+    int searches = 0;
+    // The gpu engine searches file by file: the second search is b's. The
+    // cpu engine searches once, so a is replaced just before.
+    const int replaceAt = engine == "gpu" ? 2 : 1;
+    g_beforeSearch = [&] {
+      if (++searches == replaceAt) fs::rename(folder_.Write("new.vmgi", Index({0xF, 0xF})), a);
+    };
+    const ToolRun run = RunTagsTool({"query", "--engine", engine, Utf8(a), Utf8(b), "0,1,2", "3"});
+    EXPECT_EQ(run.status, 1) << engine << ": " << run.out;
+    EXPECT_EQ(run.err, "velmoor-tags: " + Utf8(a) + " changed during the query; run it again\n") << engine;
+    EXPECT_EQ(run.out, "") << engine;
+    g_beforeSearch = nullptr;
+  }
+}
+
+// The file rewritten in place, one write per version, while the tool queries
+// it again and again: each run prints one version's answer or says that the
+// file changed.
+TEST_F(VelmoorTagsTest, AQueryRacingAnInPlaceWriterPrintsOneVersionOrSaysTheFileChanged) {
+  constexpr uint32_t kRecords = 32'768;
+  std::vector<uint64_t> a(kRecords, 0x3), b(kRecords, 0x1);
+  std::fill(a.begin(), a.begin() + kRecords / 2, 0x1);
+  std::fill(b.begin(), b.begin() + kRecords / 2, 0x3);
+  const std::vector<std::byte> bytesA = Index(a), bytesB = Index(b);
+  const fs::path path = folder_.Write("index.vmgi", bytesA);
+  const auto lines = [](uint32_t first) {
+    std::string out = "     index  score  id\n";
+    for (uint32_t i = first; i < first + 2; ++i) {
+      char line[64];
+      std::snprintf(line, sizeof line, "%10u  %5u  ", i, 2u);
+      out += line;
+    }
+    return out;
+  };
+  // Stopped and joined however the test ends.
+  const std::jthread writing([&](const std::stop_token& stop) {
+    InPlaceWriter writer(path);
+    for (int n = 0; !stop.stop_requested() && writer.Write(n % 2 == 0 ? bytesB : bytesA); ++n)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  for (const std::string engine : {"gpu", "cpu"}) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < end) {
+      const ToolRun run = RunTagsTool({"query", "--engine", engine, Utf8(path), "3", "2"});
+      if (run.status == 1) {
+        // Where an open file shuts writers out, the writer's open file shuts the query out.
+        const std::string why =
+            kOpenFilesShutOutWriters ? "cannot open " + Utf8(path) : Utf8(path) + " changed during the query; run it again\n";
+        ASSERT_EQ(run.err.substr(0, 14 + why.size()), "velmoor-tags: " + why) << engine;
+        continue;
+      }
+      ASSERT_EQ(run.status, 0) << engine << ": " << run.err;
+      // Index and score of each line; the fixture's ids are a pattern.
+      std::string shown;
+      for (size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
+        shown += at == 0 ? run.out.substr(0, end + 1) : run.out.substr(at, 19);
+      ASSERT_TRUE(shown == lines(0) || shown == lines(kRecords / 2)) << engine << ":\n" << run.out;
+    }
   }
 }
 

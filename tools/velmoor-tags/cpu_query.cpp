@@ -20,7 +20,7 @@ std::string Changed(const std::string& name) { return name + " changed during th
 std::string WhyRefused(const std::string& name) {
   IndexFile index;
   std::string error;
-  return index.Open(name, error) ? Changed(name) : error;
+  return index.Open(name, error) || index.KeptChanging() ? Changed(name) : error;
 }
 
 uint64_t RecordsOfSize(uint64_t size) { return size < kTagIndexHeaderSize ? 0 : (size - kTagIndexHeaderSize) / kTagIndexRecordSize; }

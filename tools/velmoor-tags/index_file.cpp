@@ -43,6 +43,10 @@ bool IndexFile::Open(const std::string& name, std::string& error) {
     case OpenOutcome::kNotRegularFile:
       error = name + " is not a regular file";
       return false;
+    case OpenOutcome::kKeptChanging:
+      keptChanging_ = true;
+      error = Changed(name);
+      return false;
   }
   // The header first, so that only a file that can be an index is read further.
   std::byte header[kTagIndexHeaderSize];
@@ -71,7 +75,7 @@ bool IndexFile::Load(const std::string& name, std::FILE* err) {
     std::fprintf(err, "velmoor-tags: %s is too large to read into memory\n", name.c_str());
     return false;
   }
-  if (!file_.ReadAt(0, bytes_) || !file_.Unchanged()) {
+  if (!file_.ReadAt(0, bytes_) || !file_.ConfirmUnchanged()) {
     std::fprintf(err, "velmoor-tags: %s\n", Changed(name).c_str());
     return false;
   }
@@ -84,7 +88,7 @@ const std::byte* IndexFile::RecordAt(uint64_t index) const { return TagRecordAt(
 
 bool IndexFile::StillTheSame() const {
   FileIdentity named;
-  return file_.Unchanged() && IdentifyPath(exportPath_.c_str(), named) && named == file_.Identity();
+  return file_.ConfirmUnchanged() && IdentifyPath(exportPath_.c_str(), named) && named == file_.Identity();
 }
 
 }  // namespace velmoor::tools

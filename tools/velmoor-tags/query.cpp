@@ -9,6 +9,7 @@
 #include "tools/velmoor-tags/hit_records.h"
 #include "tools/velmoor-tags/index_file.h"
 #include "tools/velmoor-tags/record_text.h"
+#include "tools/velmoor-tags/utf8_path.h"
 #include "velmoor/gpu.h"
 
 namespace velmoor::tools {
@@ -123,20 +124,30 @@ const char* DescribeResult(uint32_t result) {
   return "unknown result";
 }
 
+int Changed(const std::string& name, std::FILE* err) {
+  std::fprintf(err, "velmoor-tags: %s changed during the query; run it again\n", name.c_str());
+  return 1;
+}
+
 // One export call per file, each asked for k: the best k of all lie within
 // the files' own best k. The file stays open from before the search until
 // its hits' records are read back, which must give the search's scores,
 // and the file must then still be the one its name names: otherwise the
-// search saw another version of it.
+// search saw another version of it. Once all are done every name is looked
+// up again, so that the answer is that of all the files as they stood
+// together, not of one before another was replaced.
 int QueryOnGpu(const QueryLine& line, const ToolContext& io, std::vector<ShownHit>& hits) {
+  std::vector<FileIdentity> read(line.files.size());
   for (uint32_t f = 0; f < line.files.size(); ++f) {
     const std::string& name = line.files[f];
     IndexFile index;
     std::string error;
     if (!index.Open(name, error)) {
+      if (index.KeptChanging()) return Changed(name, io.err);
       std::fprintf(io.err, "velmoor-tags: %s\n", error.c_str());
       return 1;
     }
+    read[f] = index.Identity();
     // No answer is longer than the record count, so no more room is needed.
     const auto room = static_cast<uint32_t>(std::min<uint64_t>(line.k, index.RecordCount()));
     std::vector<uint32_t> indices(room), scores(room);
@@ -148,14 +159,15 @@ int QueryOnGpu(const QueryLine& line, const ToolContext& io, std::vector<ShownHi
         result == VELMOOR_OK
             ? found > room || !ReadHitRecords(index.Source(), index.RecordCount(), line.query, fileHits, hits) || !index.StillTheSame()
             : result == VELMOOR_FILE_INVALID && !index.StillTheSame();
-    if (changed) {
-      std::fprintf(io.err, "velmoor-tags: %s changed during the query; run it again\n", name.c_str());
-      return 1;
-    }
+    if (changed) return Changed(name, io.err);
     if (result != VELMOOR_OK) {
       std::fprintf(io.err, "velmoor-tags: query of %s failed (%u): %s\n", name.c_str(), result, DescribeResult(result));
       return 1;
     }
+  }
+  for (uint32_t f = 0; f < line.files.size(); ++f) {
+    FileIdentity now;
+    if (!IdentifyPath(ExportPathOf(line.files[f]).c_str(), now) || !(now == read[f])) return Changed(line.files[f], io.err);
   }
   KeepBestShownHits(hits, line.k);
   return 0;
