@@ -39,7 +39,8 @@ TEST(ChangeStamps, WaitsOnlyWhileALaterChangeCouldLeaveTheStampAsItIs) {
       {"changed in this tick", fine, fine, 1 + kTick, kQuietPeriod},
       {"changed a tick ago", fine, fine + kTick + 1, 0, kQuietPeriod - kTick - 1},
       {"quiet for longer than the period", fine, fine + kQuietPeriod, 0, 0},
-      {"a coarse stamp half a second old", whole, whole + kSecond / 2, 2 * kSecond + kTick - kSecond / 2, 2 * kSecond + kTick - kSecond / 2},
+      {"a coarse stamp half a second old", whole, whole + kSecond / 2, 2 * kSecond + kTick - kSecond / 2,
+       2 * kSecond + kTick - kSecond / 2},
       {"a stamp from a tick ahead (fine-grained stamps)", fine + kTick, fine, 1 + 2 * kTick, kQuietPeriod + kTick},
       {"a stamp far in the future: no change now can repeat it", fine + 2 * kSecond, fine, 0, 0},
       {"a stamp from long ago", fine - 3600 * kSecond, fine, 0, 0},
@@ -135,8 +136,8 @@ TEST_F(TagChangeTest, ASearchRacingAnInPlaceWriterAnswersForOneVersionOrSaysTheF
           continue;
         }
         ASSERT_EQ(result, VELMOOR_OK) << name;
-        ASSERT_TRUE(answer == answerA || answer == answerB)
-            << name << " answered (" << answer.at(0) << ", " << answer.at(1) << ") for a file half rewritten, writes " << pauseUs << " us apart";
+        ASSERT_TRUE(answer == answerA || answer == answerB) << name << " answered (" << answer.at(0) << ", " << answer.at(1)
+                                                            << ") for a file half rewritten, writes " << pauseUs << " us apart";
         ++answered;
       }
       std::printf("%s, writes %d us apart: %d answers, %d times the file changed\n", name, pauseUs, answered, changed);

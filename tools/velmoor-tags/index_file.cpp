@@ -3,7 +3,8 @@
 #include <new>
 
 #include "gpu/tags/tag_index_format.h"
-#include "tools/velmoor-tags/utf8_path.h"
+#include "tools/velmoor-tags/display_text.h"
+#include "tools/velmoor-tags/file_names.h"
 
 namespace velmoor::tools {
 namespace {
@@ -28,20 +29,20 @@ const char* Describe(TagIndexFault fault) {
   return "unknown";
 }
 
-std::string Changed(const std::string& name) { return name + " changed while it was read"; }
+std::string Changed(const std::string& name) { return Printable(name) + " changed while it was read"; }
 
 }  // namespace
 
 bool IndexFile::Open(const std::string& name, std::string& error) {
-  exportPath_ = ExportPathOf(name);
+  exportPath_ = tools::ExportPath(name);
   switch (file_.Open(exportPath_.c_str())) {
     case OpenOutcome::kOpened:
       break;
     case OpenOutcome::kCannotOpen:
-      error = "cannot open " + name;
+      error = "cannot open " + Printable(name) + ": " + SystemErrorText(file_.OpenError());
       return false;
     case OpenOutcome::kNotRegularFile:
-      error = name + " is not a regular file";
+      error = Printable(name) + " is not a regular file";
       return false;
     case OpenOutcome::kKeptChanging:
       keptChanging_ = true;
@@ -57,7 +58,7 @@ bool IndexFile::Open(const std::string& name, std::string& error) {
   }
   const TagIndexFault fault = shorterThanHeader ? TagIndexFault::kShorterThanHeader : CheckTagIndexHeader(header, file_.Size(), count_);
   if (fault != TagIndexFault::kNone) {
-    error = name + " is not a tag index file: " + Describe(fault);
+    error = Printable(name) + " is not a tag index file: " + Describe(fault);
     return false;
   }
   return true;
@@ -72,7 +73,7 @@ bool IndexFile::Load(const std::string& name, std::FILE* err) {
   try {
     bytes_.resize(static_cast<size_t>(file_.Size()));
   } catch (const std::bad_alloc&) {
-    std::fprintf(err, "velmoor-tags: %s is too large to read into memory\n", name.c_str());
+    std::fprintf(err, "velmoor-tags: %s is too large to read into memory\n", Printable(name).c_str());
     return false;
   }
   if (!file_.ReadAt(0, bytes_) || !file_.ConfirmUnchanged()) {
