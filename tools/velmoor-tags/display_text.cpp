@@ -64,7 +64,8 @@ std::string ErrorSentence(std::string_view message) {
   while (!message.empty() && (message.back() == '.' || message.back() == '\n' || message.back() == '\r' || message.back() == ' '))
     message.remove_suffix(1);
   std::string out(message);
-  if (!out.empty() && out[0] >= 'A' && out[0] <= 'Z' && (out.size() < 2 || !(out[1] >= 'A' && out[1] <= 'Z'))) out[0] = static_cast<char>(out[0] - 'A' + 'a');
+  if (!out.empty() && out[0] >= 'A' && out[0] <= 'Z' && (out.size() < 2 || !(out[1] >= 'A' && out[1] <= 'Z')))
+    out[0] = static_cast<char>(out[0] - 'A' + 'a');
   return out;
 }
 
