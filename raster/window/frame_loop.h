@@ -12,7 +12,7 @@ namespace velmoor {
 VelmoorWindowHandle CreateRasterWindow(int32_t width, int32_t height, const VelmoorChar16* title) noexcept;
 // Destroys the window, if any, and resets the whole window state.
 void DestroyRasterWindow() noexcept;
-// Clears the per-frame input, then drains the messages.
+// Starts a frame's input (frame_input.h), then drains the messages.
 void BeginFrame() noexcept;
 // Drains the messages without touching the per-frame input.
 void PumpMessages() noexcept;
