@@ -55,4 +55,10 @@ void PumpMessages() noexcept { window_system::DrainMessages(); }
 
 bool WindowShouldClose() noexcept { return g_windowState.closeRequested != 0; }
 
+void LeaveWindowOfParent() noexcept {
+  if (!window_system::WindowInheritedFromParent()) return;
+  window_system::ForgetInheritedWindow();
+  ResetWindowState();
+}
+
 }  // namespace velmoor

@@ -18,4 +18,10 @@ void BeginFrame() noexcept;
 void PumpMessages() noexcept;
 bool WindowShouldClose() noexcept;
 
+// In a child of fork, the window is the parent's: the child forgets it without
+// a call on it and starts from the state of no window, so it may open its own.
+// Every window, input and presentation export calls this first; elsewhere it
+// costs one load.
+void LeaveWindowOfParent() noexcept;
+
 }  // namespace velmoor
