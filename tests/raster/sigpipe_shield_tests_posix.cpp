@@ -2,8 +2,6 @@
 // gone: the shield takes the signal its writes raised once its owner knows
 // they failed, leaves the thread's mask and the process's handlers as they
 // were, and lets any SIGPIPE it does not take reach the host.
-#include "raster/window/sigpipe_shield_posix.h"
-
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
@@ -12,6 +10,8 @@
 #include <unistd.h>
 
 #include <cerrno>
+
+#include "raster/window/sigpipe_shield_posix.h"
 
 namespace velmoor::test {
 namespace {

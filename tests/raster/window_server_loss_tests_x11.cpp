@@ -79,8 +79,8 @@ class PrivateServer {
   std::string display_;
 };
 
-#define START_SERVER(server, ...)                                                 \
-  PrivateServer server{__VA_ARGS__};                                              \
+#define START_SERVER(server, ...)                                                     \
+  PrivateServer server{__VA_ARGS__};                                                  \
   if (!server.ok()) GTEST_SKIP() << "Xvfb cannot be started here (is it installed?)"; \
   server.Name()
 
@@ -101,8 +101,7 @@ bool SigpipePending() {
 // Frames until the window asks to be closed (at most maxFrames), `during`
 // called before each.
 template <typename Fn>
-int FramesUntilClose(VelmoorWindowHandle window, std::vector<uint32_t>& image, int32_t width, int32_t height, int maxFrames,
-                     Fn during) {
+int FramesUntilClose(VelmoorWindowHandle window, std::vector<uint32_t>& image, int32_t width, int32_t height, int maxFrames, Fn during) {
   int frames = 0;
   for (; frames < maxFrames && VelmoorRaster_WindowShouldClose() == 0; ++frames) {
     during(frames);
