@@ -216,7 +216,8 @@ bool CopyImage(VelmoorDeviceContext target, VelmoorDeviceContext source, int32_t
       } else {
         x.XPutImage(c.display, c.window, c.gc, image, 0, top, dest.x, dest.y + top, static_cast<unsigned>(destWidth), rows);
       }
-      x.XFlush(c.display);
+      // The last band goes with the XSync below.
+      if (bottom < destHeight) x.XFlush(c.display);
     }
     // Once the server answers it has read every band: the staging image is
     // free again, and the window shows the frame.
