@@ -61,7 +61,7 @@ VELMOOR_RASTER_API uint32_t VelmoorRaster_Particles(uint32_t* pixels, int32_t wi
  * store their setting) until DestroyWindow; after it CreateWindow connects again. The host's signal dispositions and
  * Xlib error handlers are left as they were (the library's own are in place only during its calls).
  *
- * After fork, the window is the parent's: in the child, the first window, input or presentation call forgets it
+ * Linux, after fork: the window is the parent's. In the child, the first window, input or presentation call forgets it
  * without sending or reading anything on the parent's connection, and the child then has no window: WindowShouldClose
  * returns 0, the input reads 0, Present into the parent's window fails with 1, DestroyWindow does nothing, and
  * CreateWindow opens a window of the child's own on a connection of its own. The parent's window is unaffected. */
