@@ -13,6 +13,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -44,6 +45,8 @@ class PrivateServer {
     argv.push_back(nullptr);
     pid_ = fork();
     if (pid_ == 0) {
+      // Also ended with the test, should the loss end the test's process.
+      prctl(PR_SET_PDEATHSIG, SIGKILL);
       dup2(ready[1], 3);
       const int quiet = open("/dev/null", O_WRONLY);
       dup2(quiet, 1);
