@@ -155,24 +155,22 @@ test('events between two frames count once, in the next frame', { skip: missing 
   await page.keyboard.up('KeyC');
 });
 
-test(
-  'events taken by present during a frame count in the next frame',
-  { skip: missing, todo: 'the frame loop counts what Present drains for the frame that is ending; the native fix brings the rule to the canvas' },
-  async () => {
-    await openWindow(200, 100);
-    await page.evaluate(() => {
-      window.surface = window.raster.createSurface(200, 100);
-    });
-    await frame();
-    // The click arrives while the frame is being drawn: present takes it.
-    await page.mouse.move(20, 20);
-    await page.mouse.down();
-    await page.mouse.up();
-    await page.evaluate(() => window.win.present(window.surface));
-    await frame();
-    assert.equal((await input()).clicked, true);
-  },
-);
+test('events taken by present during a frame count in the next frame, once', { skip: missing }, async () => {
+  await openWindow(200, 100);
+  await page.evaluate(() => {
+    window.surface = window.raster.createSurface(200, 100);
+  });
+  await frame();
+  // The click arrives while the frame is being drawn: present takes it.
+  await page.mouse.move(20, 20);
+  await page.mouse.down();
+  await page.mouse.up();
+  await page.evaluate(() => window.win.present(window.surface));
+  await frame();
+  assert.equal((await input()).clicked, true);
+  await frame();
+  assert.equal((await input()).clicked, false);
+});
 
 test('the left button: a click within one frame, the button held outside the canvas, positions mapped into the image', { skip: missing }, async () => {
   await openWindow(1000, 500);
