@@ -15,6 +15,11 @@
 include(VelmoorDebugInfo)
 
 function(velmoor_shared_library name)
+  if(EMSCRIPTEN)
+    # The browser has no shared libraries: js/ links the objects into one
+    # WebAssembly module instead.
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "EXPORT_NAME;DESCRIPTION;DEF;OBJECTS" "LIBS" ${ARGN})
   add_library(${name} SHARED)
   add_library(Velmoor::${ARG_EXPORT_NAME} ALIAS ${name})
