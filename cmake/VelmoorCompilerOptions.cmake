@@ -41,6 +41,13 @@ if(EMSCRIPTEN)
   # WebAssembly exceptions, so lack of memory is caught where the code says.
   add_compile_options(-msimd128 -mbulk-memory -fwasm-exceptions)
   add_link_options(-msimd128 -mbulk-memory -fwasm-exceptions)
+  # The engines that run the module call functions at a cost and store four
+  # words at once only where the code says so: the small fills of every
+  # primitive are inlined into their loops (each function a call less per
+  # row), and groups of word stores become one 16-byte store, as the native
+  # compilers make them (LLVM's default cost model for WebAssembly keeps
+  # them apart). Together they halve the time of small rectangles and discs.
+  add_compile_options("SHELL:-mllvm -inline-threshold=2000" "SHELL:-mllvm -slp-threshold=-5")
 endif()
 
 # velmoor_without_exception_handling(<target>): a WebAssembly target whose

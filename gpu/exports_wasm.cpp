@@ -1,6 +1,7 @@
 // The tag exports of the WebAssembly module: the processor engine's search
-// (tag_scan.h) over tag index files JavaScript holds, the header check the
-// package applies to what it reads, and scoring of masks on the processor.
+// (tag_scan.h, as VelmoorGpu_SearchTagFiles runs it) over tag index files
+// JavaScript holds, the header check the package applies to what it reads,
+// and scoring of masks on the processor.
 // Checks come first, in the order written, as in every export.
 #include <algorithm>
 #include <bit>
@@ -9,6 +10,7 @@
 
 #include "common/export_boundary.h"
 #include "common/result.h"
+#include "gpu/tags/search_tag_files.h"
 #include "gpu/tags/tag_index_format.h"
 #include "gpu/tags/tag_scan.h"
 #include "gpu/tags/tag_sources_wasm.h"
@@ -32,22 +34,22 @@ VELMOOR_GPU_API uint32_t VelmoorGpu_CheckTagIndex(const uint8_t* header, uint64_
   return fault == TagIndexFault::kNone ? kOk : kFileInvalid;
 }
 
-// The best k records of `sourceCount` tag index files, read through
-// velmoor_tag_source_read (source i has sourceSizes[i] bytes): higher score
-// first, then lower source, then lower index; records sharing no tag are
-// never returned. The output arrays (outIds: 16 bytes a hit, or null) have
-// room for k entries; no answer is longer than all sources' records, so a
-// caller passes at most that many as k. 5 when a source is not a
-// tag index file (*outFailedSource names it), 4 when memory ran out; on any
-// failure after the checks *outCount stays 0.
+// VelmoorGpu_SearchTagFiles (gpu.h) over `sourceCount` tag index files that
+// JavaScript holds, read through velmoor_tag_source_read (source i has
+// sourceSizes[i] bytes), with the same checks in the same order and the same
+// results: sourceSizes null, sourceCount 0, query 0, k 0, hits null, hitCount
+// null refused with 1 and nothing written; then *hitCount 0 and *failedSource
+// 0xFFFFFFFF (when given) before any source is read; 5 when a source is not a
+// tag index file (*failedSource its position), 4 when memory ran out. `ids`,
+// when not null, receives each hit's 16 free bytes beside `hits`; both have
+// room for k entries (no answer is longer than all the sources' records, so
+// a caller may pass at most that many as k).
 VELMOOR_GPU_API uint32_t VelmoorGpu_SearchTagSources(const uint64_t* sourceSizes, uint32_t sourceCount, uint64_t query, uint32_t k,
-                                                     uint32_t* outFiles, uint32_t* outIndices, uint32_t* outScores, uint8_t* outIds,
-                                                     uint32_t* outCount, uint32_t* outFailedSource) noexcept {
-  if (sourceSizes == nullptr || outFiles == nullptr || outIndices == nullptr || outScores == nullptr || outCount == nullptr ||
-      outFailedSource == nullptr || query == 0 || k == 0)
-    return kInvalidArgument;
-  *outCount = 0;
-  *outFailedSource = 0;
+                                                     VelmoorTagHit* hits, uint8_t* ids, uint32_t* hitCount,
+                                                     uint32_t* failedSource) noexcept {
+  if (sourceSizes == nullptr || sourceCount == 0 || query == 0 || k == 0 || hits == nullptr || hitCount == nullptr) return kInvalidArgument;
+  *hitCount = 0;
+  if (failedSource != nullptr) *failedSource = kNoFailedFile;
   return GuardExport(kGpuFailure, [&]() -> uint32_t {
     JavaScriptTagSources sources({sourceSizes, sourceCount});
     // One thread: the module has no others.
@@ -58,19 +60,22 @@ VELMOOR_GPU_API uint32_t VelmoorGpu_SearchTagSources(const uint64_t* sourceSizes
       case TagScanOutcome::kOpenFailed:
       case TagScanOutcome::kReadFailed:
       case TagScanOutcome::kChanged:
-        *outFailedSource = result.failedFile;
+        if (failedSource != nullptr) *failedSource = result.failedFile;
         return kFileInvalid;
       case TagScanOutcome::kNoMemory:
         return kGpuFailure;
     }
     for (size_t i = 0; i < result.hits.size(); ++i) {
       const TagHit& hit = result.hits[i];
-      outFiles[i] = hit.file;
-      outIndices[i] = hit.index;
-      outScores[i] = hit.score;
-      if (outIds != nullptr) std::copy(hit.id.begin(), hit.id.end(), reinterpret_cast<std::byte*>(outIds) + i * kTagRecordIdSize);
+      hits[i] = {hit.file, hit.index, hit.score};
+      // The ids of the hits alone, read back from their records.
+      const std::span<std::byte> id(reinterpret_cast<std::byte*>(ids) + i * kTagRecordIdSize, ids != nullptr ? kTagRecordIdSize : 0);
+      if (ids != nullptr && !sources.Source(hit.file).ReadAt(kTagIndexHeaderSize + uint64_t{kTagIndexRecordSize} * hit.index, id)) {
+        if (failedSource != nullptr) *failedSource = hit.file;
+        return kFileInvalid;
+      }
     }
-    *outCount = static_cast<uint32_t>(result.hits.size());
+    *hitCount = static_cast<uint32_t>(result.hits.size());
     return kOk;
   });
 }

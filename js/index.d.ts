@@ -49,8 +49,8 @@ export interface Surface {
    */
   readonly pixels: Uint32Array;
   readonly disposed: boolean;
-  /** An RGBA copy, alpha 255. */
-  toImageData(): ImageData | ImageDataLike;
+  /** An RGBA copy, alpha 255. Given an earlier one of the same size, fills and returns that instead (nothing allocated). */
+  toImageData<T extends ImageData | ImageDataLike = ImageData | ImageDataLike>(into?: T): T;
   /** Gives the pixels back; again does nothing, any other use afterwards throws a TypeError. */
   dispose(): void;
 }

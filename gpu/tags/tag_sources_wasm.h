@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "gpu/tags/tag_index_format.h"
 #include "gpu/tags/tag_scan.h"
 
 extern "C" {
@@ -29,6 +30,7 @@ class JavaScriptTagSources final : public TagScanFiles {
   bool Open(uint32_t file, uint64_t& records) noexcept override;
   ByteSource& Source(uint32_t file) noexcept override { return sources_[file]; }
   bool Finish(uint32_t) noexcept override { return true; }
+  uint32_t FirstChangedSinceRead(unsigned) noexcept override { return kNoFile; }
 
  private:
   class HeldBytes final : public ByteSource {

@@ -1,6 +1,8 @@
 // A surface: width x height pixels 0x00RRGGBB in the module's memory, so the
 // raster draws into them where they are and copies nothing.
 
+import { describe } from './arguments.js';
+
 const records = new WeakMap();
 
 // Pixels converted to RGBA at a time by toImageData: the copy goes through a
@@ -45,26 +47,33 @@ export class Surface {
   }
 
   // An RGBA copy of the pixels (alpha 255): an ImageData where the runtime
-  // has one, else an object of the same shape.
-  toImageData() {
-    const record = recordOf(this, 'surface.toImageData');
+  // has one, else an object of the same shape. Given one of the surface's
+  // size (`into`, from an earlier call), fills that instead: a frame loop
+  // then allocates nothing.
+  toImageData(into = undefined) {
+    const call = 'surface.toImageData';
+    const record = recordOf(this, call);
     const { host, width, height } = record;
     const count = width * height;
-    const data = new Uint8ClampedArray(count * 4);
-    const chunk = Math.min(count, rgbaChunkPixels);
-    const scratch = host.allocate(chunk * 4);
-    if (scratch === 0) throw new RangeError('surface.toImageData: the module has no memory left for the conversion');
-    try {
-      for (let first = 0; first < count; first += chunk) {
-        const pixels = Math.min(chunk, count - first);
-        host.exports.VelmoorRaster_CopyToRgba(record.address + first * 4, pixels, scratch);
-        data.set(host.u8.subarray(scratch, scratch + pixels * 4), first * 4);
-      }
-    } finally {
-      host.free(scratch);
+    let image = into;
+    if (image === undefined) {
+      const data = new Uint8ClampedArray(count * 4);
+      image = typeof ImageData === 'function' ? new ImageData(data, width, height) : { width, height, data, colorSpace: 'srgb' };
+    } else if (image === null || typeof image !== 'object' || !(image.data instanceof Uint8ClampedArray)) {
+      throw new TypeError(`${call}: into must be an ImageData, not ${describe(image)}`);
+    } else if (image.width !== width || image.height !== height || image.data.length !== count * 4) {
+      throw new RangeError(`${call}: into is ${image.width} x ${image.height}, the surface ${width} x ${height}`);
     }
-    if (typeof ImageData === 'function') return new ImageData(data, width, height);
-    return { width, height, data, colorSpace: 'srgb' };
+    const chunk = Math.min(count, rgbaChunkPixels);
+    const scratch = host.scratch('rgba', chunk * 4);
+    if (scratch === 0) throw new RangeError(`${call}: the module has no memory left for the conversion`);
+    for (let first = 0; first < count; first += chunk) {
+      const pixels = Math.min(chunk, count - first);
+      host.exports.VelmoorRaster_CopyToRgba(record.address + first * 4, pixels, scratch);
+      // A view of the same type, so that the copy is one block move.
+      image.data.set(new Uint8ClampedArray(host.buffer, scratch, pixels * 4), first * 4);
+    }
+    return image;
   }
 
   // Gives the pixels back to the module. Disposing again does nothing; any

@@ -12,6 +12,8 @@ import { VelmoorError } from './errors.js';
 const headerSize = 32;
 const recordSize = 24;
 const idSize = 16;
+// A VelmoorTagHit: file, index, score.
+const hitSize = 12;
 const maxRecords = 0xffffffff;
 // Masks scored per call of the module, so no array needs its whole size there.
 const scoreChunk = 1 << 20;
@@ -117,36 +119,38 @@ export class Tags {
 
     const host = this.#host;
     const sizes = host.allocate(Math.max(list.length, 1) * 8);
-    const out = host.allocate(Math.max(room, 1) * (12 + (wantIds ? idSize : 0)) + 8);
+    const out = host.allocate(Math.max(room, 1) * (hitSize + (wantIds ? idSize : 0)) + 8);
     try {
       if (sizes === 0 || out === 0) throw new VelmoorError(4, call, `the module has no memory left for ${room} hits`);
       list.forEach((bytes, i) => {
         host.u64[sizes / 8 + i] = BigInt(bytes.length);
       });
-      const files = out;
-      const indices = files + room * 4;
-      const scores = indices + room * 4;
-      const count = scores + room * 4;
+      // VelmoorTagHit records { file, index, score }, then the counts, then the ids.
+      const hits = out;
+      const count = hits + Math.max(room, 1) * hitSize;
       const failed = count + 4;
       const ids = wantIds ? failed + 4 : 0;
       const result = host.parts.tagSources.during(list, () =>
-        host.exports.VelmoorGpu_SearchTagSources(sizes, list.length, q, room, files, indices, scores, ids, count, failed),
+        host.exports.VelmoorGpu_SearchTagSources(sizes, list.length, q, room, hits, ids, count, failed),
       );
       if (result === 5) {
         const i = host.u32[failed / 4];
         throw new VelmoorError(5, call, `source ${i} is not a tag index file: ${faultText(headers[i].fault, list[i])}`);
       }
-      if (result !== 0) {
-        throw new VelmoorError(result, call, result === 1 ? (q === 0n ? 'the query 0 has no tags' : 'k is 0') : undefined);
+      if (result === 1) {
+        throw new VelmoorError(1, call, list.length === 0 ? 'there are no sources' : q === 0n ? 'the query 0 has no tags' : 'k is 0');
       }
+      if (result !== 0) throw new VelmoorError(result, call);
       const n = host.u32[count / 4];
-      const hits = {
-        file: host.u32.slice(files / 4, files / 4 + n),
-        index: host.u32.slice(indices / 4, indices / 4 + n),
-        score: host.u32.slice(scores / 4, scores / 4 + n),
-      };
-      if (wantIds) hits.ids = host.u8.slice(ids, ids + n * idSize);
-      return hits;
+      const words = host.u32.subarray(hits / 4, hits / 4 + n * 3);
+      const found = { file: new Uint32Array(n), index: new Uint32Array(n), score: new Uint32Array(n) };
+      for (let i = 0; i < n; ++i) {
+        found.file[i] = words[3 * i];
+        found.index[i] = words[3 * i + 1];
+        found.score[i] = words[3 * i + 2];
+      }
+      if (wantIds) found.ids = host.u8.slice(ids, ids + n * idSize);
+      return found;
     } finally {
       host.free(sizes);
       host.free(out);

@@ -38,6 +38,12 @@ test('a surface is zeroed pixels in the module that drawing changes in place', (
   assert.deepEqual([...image.data.subarray(0, 4)], [0, 0, 255, 255]);
   assert.deepEqual([...image.data.subarray(8, 12)], [0x10, 0x20, 0x30, 255]);
   assert.deepEqual([...image.data.subarray(20, 24)], [0xab, 0xcd, 0xef, 255]);
+  // Filled again in place, when given back.
+  raster.clear(s, 0x010203);
+  assert.equal(s.toImageData(image), image);
+  assert.deepEqual([...image.data.subarray(20, 24)], [1, 2, 3, 255]);
+  assert.throws(() => s.toImageData({ width: 40, height: 30, data: new Uint8Array(4800) }), TypeError);
+  assert.throws(() => s.toImageData({ width: 30, height: 40, data: new Uint8ClampedArray(4800) }), RangeError);
   s.dispose();
 });
 

@@ -103,7 +103,6 @@ test('hits come best first, ties by file then index, at most k, never a score of
   // k far above the records, and a query no record shares.
   assert.equal(tags.search([file], query, 4294967295).index.length, 3);
   assert.equal(tags.search([file], 1n << 63n, 5).index.length, 0);
-  assert.equal(tags.search([], query, 5).index.length, 0);
   // The records' free bytes, when asked for.
   const named = tags.buildIndex(new BigUint64Array([1n, 1n]), ['zero', 'one']);
   const withIds = tags.search([named], 1n, 2, { ids: true });
@@ -113,6 +112,7 @@ test('hits come best first, ties by file then index, at most k, never a score of
 test('search and scoreTags refusals: the library\'s with result 1, JavaScript\'s as TypeError or RangeError', () => {
   assert.throws(() => tags.search([valid], 0n, 3), isCode(1, /query 0/));
   assert.throws(() => tags.search([valid], 1n, 0), isCode(1, /k is 0/));
+  assert.throws(() => tags.search([], 1n, 3), isCode(1, /no sources/));
   assert.throws(() => tags.scoreTags(new BigUint64Array(0), 1n), isCode(1));
   assert.throws(() => tags.scoreTags(new BigUint64Array(3), 0n), isCode(1));
   assert.throws(() => tags.search(valid, 1n, 3), TypeError);

@@ -86,7 +86,7 @@ bool CopyImage(VelmoorDeviceContext target, VelmoorDeviceContext source, int32_t
   uint32_t* staging = s.pixels.data();
   ScaleRows(pixels, static_cast<size_t>(width), staging, static_cast<size_t>(destWidth), destWidth,
             dest.width == width ? nullptr : s.columnMap.data(), s.rowMap.data(), 0, destHeight, s.wholeColumnFactor);
-  ConvertToRgba(staging, staging, static_cast<size_t>(destWidth) * static_cast<size_t>(destHeight));
+  ConvertToRgbaInPlace(staging, static_cast<size_t>(destWidth) * static_cast<size_t>(destHeight));
   velmoor_canvas_put_image(reinterpret_cast<const uint8_t*>(staging), dest.x, dest.y, destWidth, destHeight);
   return true;
 }

@@ -1,0 +1,165 @@
+// The JavaScript package's speed, side by side with what it replaces:
+//
+//   1. WebAssembly (the package in Node) against the native VelmoorRaster,
+//      one thread, 1920 x 1080: 100,000 rects 8 x 8, 10,000 discs of
+//      diameter 31, 10,000 lines of length 300 and thickness 1 and 5, each
+//      pixel scene at count 10,000. Goal: native time / wasm time >= 0.5.
+//   2. In headless Chromium, against Canvas 2D: the rects and the discs in
+//      their own colours (canvas_bench.html). Goal: 5 times faster.
+//   3. tags.search over 10,000,000 records against the native processor
+//      engine on one thread. Goal: native time / wasm time >= 0.5.
+//
+// Native and wasm rounds alternate within the run. Pin it to cores and run
+// it on a quiet machine:
+//   taskset -c 2 node bench/web/wasm_bench.mjs [--rounds N] [--skip-browser]
+import { spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { launch, openPage, serve } from '../../js/test/support/browser.js';
+import { nativeBuild, packageDir, velmoor } from '../../js/test/support/package.js';
+import { generator } from '../../js/test/support/random.js';
+
+const args = process.argv.slice(2);
+const rounds = Number(args[args.indexOf('--rounds') + 1] ?? 15) || 15;
+const here = path.dirname(fileURLToPath(import.meta.url));
+const timing = path.join(nativeBuild, 'bin/wasm_native_timing');
+const W = 1920;
+const H = 1080;
+const median = (values) => [...values].sort((a, b) => a - b)[values.length >> 1];
+
+// The workloads of bench/raster_bench.cpp, in colours of their own.
+const rng = generator(42);
+const color = () => rng.next() & 0xffffff;
+function commands(count, make) {
+  const list = new Int32Array(count * 7);
+  for (let i = 0; i < count; ++i) list.set(make(), i * 7);
+  return list;
+}
+const workloads = [
+  { name: '100,000 rects 8 x 8', call: 'renderCommands', commands: commands(100000, () => [1, rng.between(0, W - 8), rng.between(0, H - 8), 8, 8, color(), 0]) },
+  { name: '10,000 discs, diameter 31', call: 'renderCommands', commands: commands(10000, () => [2, rng.between(0, W - 32), rng.between(0, H - 32), 31, 0, color(), 0]) },
+  ...[1, 5].map((thickness) => ({
+    name: `10,000 lines of length 300, thickness ${thickness}`,
+    call: 'renderCommands',
+    commands: commands(10000, () => {
+      const angle = (rng.between(0, 359999) * 1e-3 * Math.PI) / 180;
+      const x = rng.between(310, 1610);
+      const y = rng.between(310, 770);
+      return [3, x, y, x + Math.trunc(300 * Math.cos(angle)), y + Math.trunc(300 * Math.sin(angle)), color(), thickness];
+    }),
+  })),
+  { name: 'Starfield, 10,000 stars, with clear', call: 'starfield', args: [10000, 1, 0xffffff, 0, 0x101010, 1] },
+  { name: 'RectField, 10,000 rectangles, with clear', call: 'rectField', args: [10000, 1, 0xff8000, 0x0080ff, 0x101010, 1] },
+  { name: 'Swarm, 10,000 squares, with clear', call: 'swarm', args: [10000, 1, 0x40ff40, 0, 0x101010, 1] },
+  { name: 'Particles, 10,000 particles, with clear', call: 'particles', args: [10000, 1, 0xffd040, 0x40d0ff, 0x101010, 1] },
+];
+const callCodes = { renderCommands: 1, starfield: 2, rectField: 3, swarm: 4, particles: 5 };
+
+function nativeRound() {
+  const parts = workloads.map((w) => {
+    const header = new Int32Array(12);
+    header.set([callCodes[w.call], W, H, 0, ...(w.args ?? [0, 0, 0, 0, 0, 0])]);
+    header[11] = w.commands?.length ?? 0;
+    return Buffer.concat([Buffer.from(header.buffer), w.commands ? Buffer.from(w.commands.buffer) : Buffer.alloc(0)]);
+  });
+  const run = spawnSync(timing, ['raster', String(rounds)], { input: Buffer.concat(parts), encoding: 'utf8', maxBuffer: 1 << 26 });
+  if (run.status !== 0) throw new Error(`wasm_native_timing failed (${run.status}): ${run.stderr}`);
+  return run.stdout.trim().split('\n').map((line) => line.split(' ').map(Number));
+}
+
+async function wasmRound(raster, surface) {
+  return workloads.map((w) => {
+    const times = [];
+    for (let i = 0; i < rounds; ++i) {
+      const start = performance.now();
+      if (w.call === 'renderCommands') raster.renderCommands(surface, w.commands);
+      else if (w.call === 'particles') raster.particles(surface, w.args[0], w.args[1] + i, w.args[2], w.args[3], w.args[4], w.args[5]);
+      else if (w.call === 'rectField') raster.rectField(surface, w.args[0], w.args[1] + i, w.args[2], w.args[3], w.args[4], w.args[5]);
+      else raster[w.call](surface, w.args[0], w.args[1] + i, w.args[2], w.args[4], w.args[5]);
+      times.push((performance.now() - start) / 1000);
+    }
+    return times;
+  });
+}
+
+const ms = (seconds) => (seconds * 1000).toFixed(seconds < 0.001 ? 3 : 2);
+console.log(`Machine: ${os.cpus().length} cores (${os.cpus()[0]?.model}), this process may use ${os.availableParallelism?.() ?? '?'}; load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}; Node ${process.version}`);
+
+// 1. WebAssembly against native, rounds alternating.
+const raster = await velmoor.loadRaster();
+const surface = raster.createSurface(W, H);
+const native = workloads.map(() => []);
+const wasm = workloads.map(() => []);
+for (let pass = 0; pass < 3; ++pass) {
+  nativeRound().forEach((t, i) => native[i].push(...t));
+  (await wasmRound(raster, surface)).forEach((t, i) => wasm[i].push(...t));
+}
+console.log('\n| Workload, 1920 x 1080, one thread | native | wasm (Node) | native / wasm |\n| --- | ---: | ---: | ---: |');
+workloads.forEach((w, i) => {
+  const n = median(native[i]);
+  const m = median(wasm[i]);
+  console.log(`| ${w.name} | ${ms(n)} ms | ${ms(m)} ms | ${(n / m).toFixed(2)} |`);
+});
+
+// 2. Against Canvas 2D in headless Chromium.
+if (!args.includes('--skip-browser')) {
+  const server = await serve({ '/velmoor/': packageDir, '/bench/': here });
+  const browser = await launch();
+  try {
+    const page = await openPage(browser, `${server.url}/bench/canvas_bench.html`);
+    const rects = Array.from(workloads[0].commands);
+    const discs = Array.from(workloads[1].commands);
+    const r = await page.evaluate((input) => window.run(input), { rects, discs, rounds: 9 });
+    console.log('\n| In headless Chromium, 1920 x 1080 | renderCommands + putImageData | Canvas 2D | speed-up | pixels differing |\n| --- | ---: | ---: | ---: | ---: |');
+    for (const [name, label] of [['rects', '100,000 rects 8 x 8 (fillRect)'], ['discs', '10,000 discs, diameter 31 (arc + fill)']]) {
+      const x = r[name];
+      console.log(`| ${label} | ${x.wasm.toFixed(1)} ms | ${x.canvas2d.toFixed(1)} ms | ${(x.canvas2d / x.wasm).toFixed(1)} | ${((100 * x.differing) / x.pixels).toFixed(2)} % of all, ${((100 * x.differing) / x.drawn).toFixed(1)} % of drawn |`);
+    }
+  } finally {
+    await browser.close();
+    await server.close();
+  }
+}
+
+// 3. The tag search over 10,000,000 records.
+const tags = await velmoor.loadTags();
+const records = 10000000;
+const masks = new BigUint64Array(records);
+for (let i = 0; i < records; ++i) {
+  // About 16 of the 64 bits set, so scores spread with many ties.
+  let m = 0n;
+  for (let b = 0; b < 16; ++b) m |= 1n << BigInt(rng.next() & 63);
+  masks[i] = m;
+}
+const file = tags.buildIndex(masks);
+const folder = mkdtempSync(path.join(os.tmpdir(), 'velmoor-bench-'));
+try {
+  const name = path.join(folder, 'ten_million.vmgi');
+  writeFileSync(name, file);
+  const query = 0x00ff00ff00ff00ffn;
+  console.log('\n| tags.search, 10,000,000 records, one thread | native engine | wasm search | native / wasm | wasm read + search |\n| --- | ---: | ---: | ---: | ---: |');
+  for (const k of [10, 1000]) {
+    const n = [];
+    const m = [];
+    const mr = [];
+    for (let pass = 0; pass < 3; ++pass) {
+      const run = spawnSync(timing, ['tags', name, `0x${query.toString(16)}`, String(k), '5'], { encoding: 'utf8' });
+      if (run.status !== 0) throw new Error(`wasm_native_timing tags failed: ${run.stderr}`);
+      n.push(...run.stdout.trim().split(' ').map(Number));
+      for (let i = 0; i < 5; ++i) {
+        let start = performance.now();
+        tags.search([file], query, k);
+        m.push((performance.now() - start) / 1000);
+        start = performance.now();
+        tags.search([await tags.read(name)], query, k);
+        mr.push((performance.now() - start) / 1000);
+      }
+    }
+    console.log(`| k = ${k} | ${ms(median(n))} ms | ${ms(median(m))} ms | ${(median(n) / median(m)).toFixed(2)} | ${ms(median(mr))} ms |`);
+  }
+} finally {
+  rmSync(folder, { recursive: true, force: true });
+}
+surface.dispose();
