@@ -257,17 +257,23 @@ class Gpu {
   // Gives back the device and every buffer; the next call brings them up
   // again. Runs after the calls made before it.
   trim() {
-    return this.#run('gpu.trim', ({ host }) => {
-      const result = host.exports.VelmoorGpu_TrimRenderContext();
-      if (result !== 0) throw new VelmoorError(result, 'gpu.trim');
-    });
+    return this.#run(
+      'gpu.trim',
+      (instance) => {
+        // A module given up took its device with it: nothing to trim.
+        if (instance === null) return;
+        const result = instance.host.exports.VelmoorGpu_TrimRenderContext();
+        if (result !== 0) throw new VelmoorError(result, 'gpu.trim');
+      },
+      false,
+    );
   }
 
   // Runs `task` with the module once every call made before it is done
   // (each call has copied its arguments by then).
-  #run(call, task) {
+  #run(call, task, needsModule = true) {
     const start = async () => {
-      const instance = await this.ready();
+      const instance = needsModule ? await this.ready() : this.#instance;
       try {
         return await task(instance);
       } catch (error) {
