@@ -50,9 +50,7 @@ export async function requestGpu(platform, options = {}) {
     throw new VelmoorError(2, call, `the browser gives no WebGPU adapter: ${error.message}`, { cause: error });
   }
   if (adapter == null) throw new VelmoorError(2, call, 'the browser gives no WebGPU adapter');
-  const device = new Gpu(platform, options, createAdapterSource(gpu, adapter));
-  await device.ready();
-  return device;
+  return Gpu.create(platform, options, createAdapterSource(gpu, adapter));
 }
 
 function budgetOf(value, call) {
@@ -123,12 +121,19 @@ class Gpu {
     this.#adapters = adapters;
   }
 
+  // A GPU with its module instantiated.
+  static async create(platform, options, adapters) {
+    const gpu = new Gpu(platform, options, adapters);
+    await gpu.#ready();
+    return gpu;
+  }
+
   get [gpuTesting]() {
     return this.#testing;
   }
 
   // An instance of the module, made when there is none.
-  async ready() {
+  async #ready() {
     if (this.#instance !== null) return this.#instance;
     if (this.#starting === null) {
       this.#starting = (async () => {
@@ -273,7 +278,7 @@ class Gpu {
   // (each call has copied its arguments by then).
   #run(call, task, needsModule = true) {
     const start = async () => {
-      const instance = needsModule ? await this.ready() : this.#instance;
+      const instance = needsModule ? await this.#ready() : this.#instance;
       try {
         return await task(instance);
       } catch (error) {
