@@ -288,10 +288,14 @@ const bandCases = [];
 
 {
   // With a storage view of 1 MiB a 700 x 600 surface is drawn in bands and
-  // cleared in slices; natively it is neither, and the pixels are the same.
+  // cleared in slices, and masks are scored in slices; natively neither, and
+  // the pixels and scores are the same.
   const rng = generator(5);
   bandCases.push(draw('small-view-separate', 700, 600, separateCommands(rng, 700, 600, 33)));
   bandCases.push(draw('small-view-one-colour', 700, 600, oneColourCommands(rng, 700, 600, 400, 0x33cc99)));
+  // 300,000 masks are 2.4 MB: three slices of the mask view.
+  const masks = BigUint64Array.from({ length: 300000 }, () => (BigInt(rng.next()) << 32n) | BigInt(rng.next()));
+  bandCases.push(fixtures.add('small-view-scores', { call: 'scoreTags', masks, query: 0x0f0f0f0f0f0f0f0fn }));
 }
 
 // Every request is made: the native answers, once.
@@ -313,7 +317,7 @@ test('scores and top-K hits (ties included) are the native ones; broken files an
   await expectNative(tagCases);
 });
 
-test('bands and clear slices of a small storage view give the native pixels', { skip: differentialMissing }, async () => {
+test('bands and slices of a small storage view give the native pixels and scores', { skip: differentialMissing }, async () => {
   await page.evaluate(async () => {
     window.testing.limits = { maxStorageBufferBindingSize: 1 << 20 };
     await window.gpu.trim(); // the next device is given the smaller view
