@@ -3,16 +3,21 @@
 //
 //   wasm_native_timing raster ROUNDS < requests
 //       each request as js/test's raster oracle reads it (tests/js/
-//       raster_oracle.cpp); prints one line per request: the seconds of
-//       each of ROUNDS calls of the export into one buffer
+//       raster_oracle.cpp), or a header alone whose call is 0: the request
+//       before it once more. Prints one line per request as soon as it is
+//       done: the seconds of each of ROUNDS calls of the export into one
+//       buffer. The benchmark keeps it running and alternates it with the
+//       module, request by request.
 //   wasm_native_timing tags FILE QUERY K ROUNDS
 //       the seconds of each of ROUNDS queries of FILE by the processor
 //       engine (VelmoorGpu_SearchTagFiles, as velmoor-tags query --engine
 //       cpu calls it) on one thread
+#include <algorithm>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -25,14 +30,20 @@ namespace {
 using velmoor::bench::Seconds;
 
 int TimeRaster(int rounds) {
-  int32_t r[12];
+  int32_t r[12] = {};
   std::vector<uint32_t> pixels;
   std::vector<int32_t> extra;
-  while (std::fread(r, sizeof r[0], 12, stdin) == 12) {
-    if (r[1] < 1 || r[2] < 1 || r[1] > 16384 || r[2] > 16384 || r[11] < 0) return 2;
-    extra.resize(static_cast<size_t>(r[11]));
-    if (!extra.empty() && std::fread(extra.data(), sizeof(int32_t), extra.size(), stdin) != extra.size()) return 2;
-    pixels.assign(static_cast<size_t>(r[1]) * static_cast<size_t>(r[2]), static_cast<uint32_t>(r[3]));
+  int32_t next[12];
+  while (std::fread(next, sizeof next[0], 12, stdin) == 12) {
+    if (next[0] != 0) {
+      std::copy(std::begin(next), std::end(next), std::begin(r));
+      if (r[1] < 1 || r[2] < 1 || r[1] > 16384 || r[2] > 16384 || r[11] < 0) return 2;
+      extra.resize(static_cast<size_t>(r[11]));
+      if (!extra.empty() && std::fread(extra.data(), sizeof(int32_t), extra.size(), stdin) != extra.size()) return 2;
+      pixels.assign(static_cast<size_t>(r[1]) * static_cast<size_t>(r[2]), static_cast<uint32_t>(r[3]));
+    } else if (pixels.empty()) {
+      return 2;
+    }
     const auto u = [&r](int i) { return static_cast<uint32_t>(r[i]); };
     const auto* commands = reinterpret_cast<const VelmoorDrawCommand*>(extra.data());
     const auto count = static_cast<int32_t>(extra.size() / 7);

@@ -9,10 +9,12 @@
 //   3. tags.search over 10,000,000 records against the native processor
 //      engine on one thread. Goal: native time / wasm time >= 0.5.
 //
-// Native and wasm rounds alternate within the run. Pin it to cores and run
-// it on a quiet machine:
-//   taskset -c 2 node bench/web/wasm_bench.mjs [--rounds N] [--skip-browser]
-import { spawnSync } from 'node:child_process';
+// Native and wasm rounds alternate within the run, workload by workload.
+// Pin it to cores and run it on a quiet machine:
+//   taskset -c 2,3 node bench/web/wasm_bench.mjs [--passes N] [--rounds N] [--skip-browser] [--skip-tags]
+// (two cores: the engine compiles the module in the background on the second).
+import { spawn, spawnSync } from 'node:child_process';
+import { createInterface } from 'node:readline';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -22,7 +24,8 @@ import { nativeBuild, packageDir, velmoor } from '../../js/test/support/package.
 import { generator } from '../../js/test/support/random.js';
 
 const args = process.argv.slice(2);
-const rounds = Number(args[args.indexOf('--rounds') + 1] ?? 15) || 15;
+const rounds = Number(args[args.indexOf('--rounds') + 1] ?? 5) || 5;
+const passes = Number(args[args.indexOf('--passes') + 1] ?? 10) || 10;
 const here = path.dirname(fileURLToPath(import.meta.url));
 const timing = path.join(nativeBuild, 'bin/wasm_native_timing');
 const W = 1920;
@@ -57,58 +60,82 @@ const workloads = [
 ];
 const callCodes = { renderCommands: 1, starfield: 2, rectField: 3, swarm: 4, particles: 5 };
 
-function nativeRound() {
-  const parts = workloads.map((w) => {
-    const header = new Int32Array(12);
-    header.set([callCodes[w.call], W, H, 0, ...(w.args ?? [0, 0, 0, 0, 0, 0])]);
-    header[11] = w.commands?.length ?? 0;
-    return Buffer.concat([Buffer.from(header.buffer), w.commands ? Buffer.from(w.commands.buffer) : Buffer.alloc(0)]);
-  });
-  const run = spawnSync(timing, ['raster', String(rounds)], { input: Buffer.concat(parts), encoding: 'utf8', maxBuffer: 1 << 26 });
-  if (run.status !== 0) throw new Error(`wasm_native_timing failed (${run.status}): ${run.stderr}`);
-  return run.stdout.trim().split('\n').map((line) => line.split(' ').map(Number));
+// The native timing program, kept running: each request is timed there as
+// soon as it arrives, so native and wasm rounds alternate workload by workload.
+function startNative() {
+  const child = spawn(timing, ['raster', String(rounds)], { stdio: ['pipe', 'pipe', 'inherit'] });
+  const lines = createInterface({ input: child.stdout })[Symbol.asyncIterator]();
+  let previous = null;
+  return {
+    async time(w) {
+      const header = new Int32Array(12);
+      if (w === previous) {
+        child.stdin.write(Buffer.from(header.buffer));
+      } else {
+        header.set([callCodes[w.call], W, H, 0, ...(w.args ?? [0, 0, 0, 0, 0, 0])]);
+        header[11] = w.commands?.length ?? 0;
+        child.stdin.write(Buffer.concat([Buffer.from(header.buffer), w.commands ? Buffer.from(w.commands.buffer) : Buffer.alloc(0)]));
+        previous = w;
+      }
+      const { value, done } = await lines.next();
+      if (done) throw new Error('wasm_native_timing stopped');
+      return value.split(' ').map(Number);
+    },
+    stop: () => child.stdin.end(),
+  };
 }
 
-async function wasmRound(raster, surface) {
-  return workloads.map((w) => {
-    const times = [];
-    for (let i = 0; i < rounds; ++i) {
-      const start = performance.now();
-      if (w.call === 'renderCommands') raster.renderCommands(surface, w.commands);
-      else if (w.call === 'particles') raster.particles(surface, w.args[0], w.args[1] + i, w.args[2], w.args[3], w.args[4], w.args[5]);
-      else if (w.call === 'rectField') raster.rectField(surface, w.args[0], w.args[1] + i, w.args[2], w.args[3], w.args[4], w.args[5]);
-      else raster[w.call](surface, w.args[0], w.args[1] + i, w.args[2], w.args[4], w.args[5]);
-      times.push((performance.now() - start) / 1000);
-    }
-    return times;
-  });
+function wasmTimes(raster, surface, w) {
+  const times = [];
+  for (let i = 0; i < rounds; ++i) {
+    const start = performance.now();
+    if (w.call === 'renderCommands') raster.renderCommands(surface, w.commands);
+    else if (w.call === 'particles') raster.particles(surface, w.args[0], w.args[1] + i, w.args[2], w.args[3], w.args[4], w.args[5]);
+    else if (w.call === 'rectField') raster.rectField(surface, w.args[0], w.args[1] + i, w.args[2], w.args[3], w.args[4], w.args[5]);
+    else raster[w.call](surface, w.args[0], w.args[1] + i, w.args[2], w.args[4], w.args[5]);
+    times.push((performance.now() - start) / 1000);
+  }
+  return times;
 }
 
 const ms = (seconds) => (seconds * 1000).toFixed(seconds < 0.001 ? 3 : 2);
 console.log(`Machine: ${os.cpus().length} cores (${os.cpus()[0]?.model}), this process may use ${os.availableParallelism?.() ?? '?'}; load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}; Node ${process.version}`);
 
-// 1. WebAssembly against native, rounds alternating.
+// 1. WebAssembly against native, alternating round by round, in Node and
+// (unless --skip-browser) in headless Chromium, whose engine is newer; the
+// first round of each is a warm-up (the engine compiles the module's hot
+// functions again, optimised, once they have run a little).
 const raster = await velmoor.loadRaster();
 const surface = raster.createSurface(W, H);
-const native = workloads.map(() => []);
-const wasm = workloads.map(() => []);
-for (let pass = 0; pass < 3; ++pass) {
-  nativeRound().forEach((t, i) => native[i].push(...t));
-  (await wasmRound(raster, surface)).forEach((t, i) => wasm[i].push(...t));
+const nativeSide = startNative();
+const server = await serve({ '/velmoor/': packageDir, '/bench/': here });
+const browser = args.includes('--skip-browser') ? null : await launch();
+const page = browser === null ? null : await openPage(browser, `${server.url}/bench/canvas_bench.html`);
+console.log('\n| Workload, 1920 x 1080, one thread | native | wasm, Node | native / wasm | wasm, Chromium | native / wasm |\n| --- | ---: | ---: | ---: | ---: | ---: |');
+for (const w of workloads) {
+  const native = [];
+  const node = [];
+  const chromium = [];
+  if (page !== null) await page.evaluate((name, workload) => window.setWorkload(name, workload), w.name, { call: w.call, args: w.args, commands: w.commands ? Array.from(w.commands) : null });
+  for (let pass = 0; pass <= passes; ++pass) {
+    const n = await nativeSide.time(w);
+    const m = wasmTimes(raster, surface, w);
+    const c = page === null ? [] : await page.evaluate((name, r) => window.timeWorkload(name, r), w.name, rounds);
+    if (pass === 0) continue;
+    native.push(...n);
+    node.push(...m);
+    chromium.push(...c);
+  }
+  const n = median(native);
+  const m = median(node);
+  const c = page === null ? NaN : median(chromium);
+  console.log(`| ${w.name} | ${ms(n)} ms | ${ms(m)} ms | ${(n / m).toFixed(2)} | ${page === null ? '-' : `${ms(c)} ms`} | ${page === null ? '-' : (n / c).toFixed(2)} |`);
 }
-console.log('\n| Workload, 1920 x 1080, one thread | native | wasm (Node) | native / wasm |\n| --- | ---: | ---: | ---: |');
-workloads.forEach((w, i) => {
-  const n = median(native[i]);
-  const m = median(wasm[i]);
-  console.log(`| ${w.name} | ${ms(n)} ms | ${ms(m)} ms | ${(n / m).toFixed(2)} |`);
-});
+nativeSide.stop();
 
 // 2. Against Canvas 2D in headless Chromium.
-if (!args.includes('--skip-browser')) {
-  const server = await serve({ '/velmoor/': packageDir, '/bench/': here });
-  const browser = await launch();
+if (page !== null) {
   try {
-    const page = await openPage(browser, `${server.url}/bench/canvas_bench.html`);
     const rects = Array.from(workloads[0].commands);
     const discs = Array.from(workloads[1].commands);
     const r = await page.evaluate((input) => window.run(input), { rects, discs, rounds: 9 });
@@ -119,11 +146,12 @@ if (!args.includes('--skip-browser')) {
     }
   } finally {
     await browser.close();
-    await server.close();
   }
 }
+await server.close();
 
 // 3. The tag search over 10,000,000 records.
+if (!args.includes('--skip-tags')) {
 const tags = await velmoor.loadTags();
 const records = 10000000;
 const masks = new BigUint64Array(records);
@@ -161,5 +189,6 @@ try {
   }
 } finally {
   rmSync(folder, { recursive: true, force: true });
+}
 }
 surface.dispose();
