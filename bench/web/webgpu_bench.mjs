@@ -5,7 +5,8 @@
 // 10,000 small rectangles (the frame of bench/gpu_render_bench.cpp),
 // 1,000,000 rectangles of 2 to 5 pixels, and one command (the cost of a
 // call: on 64 x 64 mostly the round trip to the GPU, on 1920 x 1080 also
-// the clear and the copy back of the surface).
+// the clear and the copy back of the surface), that one beside the shortest
+// hand-written WebGPU frame of its shape in the same page.
 //
 // The software adapter and llvmpipe are processors drawing, so there is no
 // goal against the CPU renderer: the figures say what a page pays. Pin it to
@@ -86,15 +87,15 @@ try {
     page = await openPage(browser, `${server.url}/bench/webgpu_bench.html`);
     const web = await page.evaluate((input) => window.run(input), { names, rounds });
     console.log(`WebGPU adapter: ${web.adapter}; medians of ${rounds} calls\n`);
-    console.log('| Frame | WebGPU (page) | wasm CPU renderer (page) | native GPU, Vulkan | native CPU renderer | WebGPU / native GPU |');
-    console.log('| --- | ---: | ---: | ---: | ---: | ---: |');
+    console.log('| Frame | WebGPU (page) | hand-written WebGPU frame (page) | wasm CPU renderer (page) | native GPU, Vulkan | native CPU renderer | WebGPU / native GPU |');
+    console.log('| --- | ---: | ---: | ---: | ---: | ---: | ---: |');
+    const f = (ms) => (ms < 0.1 ? `${(ms * 1000).toFixed(0)} µs` : `${ms.toFixed(ms < 10 ? 2 : 1)} ms`);
     frames.forEach((frame, i) => {
-      const gpu = median(web.frames[i].gpu);
-      const cpu = median(web.frames[i].cpu);
+      const times = web.frames[i];
+      const gpu = median(times.gpu);
       const nativeGpu = median(nativeTimes[i].slice(0, rounds));
-      const nativeCpu = median(nativeTimes[i].slice(rounds));
-      const f = (ms) => `${ms.toFixed(ms < 10 ? 2 : 1)} ms`;
-      console.log(`| ${frame.name} | ${f(gpu)} | ${f(cpu)} | ${f(nativeGpu)} | ${f(nativeCpu)} | ${(gpu / nativeGpu).toFixed(2)} |`);
+      const handWritten = times.handWritten === undefined ? '' : f(median(times.handWritten));
+      console.log(`| ${frame.name} | ${f(gpu)} | ${handWritten} | ${f(median(times.cpu))} | ${f(nativeGpu)} | ${f(median(nativeTimes[i].slice(rounds)))} | ${(gpu / nativeGpu).toFixed(2)} |`);
     });
   } finally {
     await browser.close();
