@@ -89,7 +89,7 @@ try {
     console.log(`WebGPU adapter: ${web.adapter}; medians of ${rounds} calls\n`);
     console.log('| Frame | WebGPU (page) | hand-written WebGPU frame (page) | wasm CPU renderer (page) | native GPU, Vulkan | native CPU renderer | WebGPU / native GPU |');
     console.log('| --- | ---: | ---: | ---: | ---: | ---: | ---: |');
-    const f = (ms) => (ms < 0.1 ? `${(ms * 1000).toFixed(0)} µs` : `${ms.toFixed(ms < 10 ? 2 : 1)} ms`);
+    const f = (ms) => (ms < 0.0005 ? '< 1 µs' : ms < 0.1 ? `${(ms * 1000).toFixed(0)} µs` : `${ms.toFixed(ms < 10 ? 2 : 1)} ms`);
     frames.forEach((frame, i) => {
       const times = web.frames[i];
       const gpu = median(times.gpu);
