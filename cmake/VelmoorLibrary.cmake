@@ -10,7 +10,10 @@
 # alias) and once installed; it carries the project version (SONAME
 # lib<Name>.so.<major> on Linux; on Windows the PE image version and a version
 # resource described by DESCRIPTION). Everything it links stays private: a
-# host links the library alone.
+# host links the library alone. Its debug sections may go to a separate
+# file (VelmoorDebugInfo.cmake).
+include(VelmoorDebugInfo)
+
 function(velmoor_shared_library name)
   if(EMSCRIPTEN)
     # The browser has no shared libraries: js/ links the objects into one
@@ -36,4 +39,5 @@ function(velmoor_shared_library name)
       velmoor_msvc_import_library(${name} ${ARG_DEF})
     endif()
   endif()
+  velmoor_split_debug_info(${name})
 endfunction()

@@ -102,9 +102,7 @@ const ms = (seconds) => (seconds * 1000).toFixed(seconds < 0.001 ? 3 : 2);
 console.log(`Machine: ${os.cpus().length} cores (${os.cpus()[0]?.model}), this process may use ${os.availableParallelism?.() ?? '?'}; load average ${os.loadavg().map((l) => l.toFixed(1)).join(' ')}; Node ${process.version}`);
 
 // 1. WebAssembly against native, alternating round by round, in Node and
-// (unless --skip-browser) in headless Chromium, whose engine is newer; the
-// first round of each is a warm-up (the engine compiles the module's hot
-// functions again, optimised, once they have run a little).
+// (unless --skip-browser) in headless Chromium, whose engine is newer.
 const raster = await velmoor.loadRaster();
 const surface = raster.createSurface(W, H);
 const nativeSide = startNative();
@@ -112,11 +110,20 @@ const server = await serve({ '/velmoor/': packageDir, '/bench/': here });
 const browser = args.includes('--skip-browser') ? null : await launch();
 const page = browser === null ? null : await openPage(browser, `${server.url}/bench/canvas_bench.html`);
 console.log('\n| Workload, 1920 x 1080, one thread | native | wasm, Node | native / wasm | wasm, Chromium | native / wasm |\n| --- | ---: | ---: | ---: | ---: | ---: |');
+// Every workload first runs a while on every side, so that the engines have
+// compiled the module's hot functions optimised before anything is timed.
+for (const w of workloads) {
+  if (page !== null) await page.evaluate((name, workload) => window.setWorkload(name, workload), w.name, { call: w.call, args: w.args, commands: w.commands ? Array.from(w.commands) : null });
+  for (let i = 0; i < 4; ++i) {
+    await nativeSide.time(w);
+    wasmTimes(raster, surface, w);
+    if (page !== null) await page.evaluate((name, r) => window.timeWorkload(name, r), w.name, rounds);
+  }
+}
 for (const w of workloads) {
   const native = [];
   const node = [];
   const chromium = [];
-  if (page !== null) await page.evaluate((name, workload) => window.setWorkload(name, workload), w.name, { call: w.call, args: w.args, commands: w.commands ? Array.from(w.commands) : null });
   for (let pass = 0; pass <= passes; ++pass) {
     const n = await nativeSide.time(w);
     const m = wasmTimes(raster, surface, w);

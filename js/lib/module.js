@@ -1,12 +1,12 @@
-// Loading the WebAssembly module and the host object every part of the
-// package works through: the instance's exports, views of its memory, its
+// Loading the WebAssembly module and the host object all of the package
+// works through: the instance's exports, views of its memory, its
 // heap, and the JavaScript the module imports.
 //
 // The module imports functions of its own (module_imports.js lists them),
-// each supplied by the file of the part it serves: the clock, the canvas
-// window system, the tag sources. A part is a function of the host that
-// returns { imports, ...what the package's calls use of it }; a new backend
-// is one more entry in `parts`.
+// each supplied by the JavaScript half of the platform file that calls it:
+// the clock, the canvas window system, the tag sources. Each is a function
+// of the host that returns { imports, ...what the package's calls use of
+// it }; a new backend is one more entry in `parts`.
 
 import { createClock } from './system_counter_web.js';
 import { createCanvasWindowSystem } from './window_system_web.js';

@@ -140,7 +140,7 @@ export class Tags {
       if (result === 1) {
         throw new VelmoorError(1, call, list.length === 0 ? 'there are no sources' : q === 0n ? 'the query 0 has no tags' : 'k is 0');
       }
-      if (result !== 0) throw new VelmoorError(result, call);
+      if (result !== 0) throw new VelmoorError(result, call, result === 4 ? `the module ran out of memory for the search (k ${best})` : undefined);
       const n = host.u32[count / 4];
       const words = host.u32.subarray(hits / 4, hits / 4 + n * 3);
       const found = { file: new Uint32Array(n), index: new Uint32Array(n), score: new Uint32Array(n) };

@@ -6,7 +6,8 @@ import assert from 'node:assert/strict';
 import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { velmoor } from './support/package.js';
+import { pathToFileURL } from 'node:url';
+import { packageDir, velmoor } from './support/package.js';
 
 const { loadTags, VelmoorError } = velmoor;
 const tags = await loadTags();
@@ -137,4 +138,19 @@ test('scoreTags counts the shared tags of every mask, in pieces for many masks',
     for (let v = masks[i] & query; v !== 0n; v >>= 1n) expected += Number(v & 1n);
     assert.equal(scores[i], expected, `mask ${i}`);
   }
+});
+
+test('a search the module has no memory for is result 4, and the module goes on', async () => {
+  // The package's own pieces, to leave the module little room.
+  const lib = (name) => import(pathToFileURL(path.join(packageDir, 'lib', name)).href);
+  const [{ instantiate }, { platform }, { Tags }] = await Promise.all([lib('module.js'), lib('platform_node.js'), lib('tags.js')]);
+  const host = await instantiate(platform);
+  const own = new Tags(host, platform);
+  const records = 3000000;
+  const file = own.buildIndex(new BigUint64Array(records).fill(1n));
+  const taken = host.allocate(900 << 20);
+  assert.notEqual(taken, 0);
+  assert.throws(() => own.search([file], 1n, records), isCode(4, /ran out of memory/));
+  host.free(taken);
+  assert.deepEqual(own.search([file], 1n, 3).index, Uint32Array.of(0, 1, 2));
 });

@@ -107,4 +107,9 @@ void MoveCursorTo(VelmoorWindowHandle, int32_t x, int32_t y) noexcept { velmoor_
 
 void ShowCursorShape(VelmoorWindowHandle, bool hidden) noexcept { velmoor_canvas_show_cursor(hidden ? 1 : 0); }
 
+// A page has no fork: no window is ever inherited from a parent process.
+bool WindowInheritedFromParent() noexcept { return false; }
+
+void ForgetInheritedWindow() noexcept {}
+
 }  // namespace velmoor::window_system

@@ -107,14 +107,19 @@ export function createCanvasWindowSystem(host) {
       target.addEventListener(type, handler, options);
       w.listeners.push(() => target.removeEventListener(type, handler, options));
     };
+    // Each physical key lets go of the virtual key it went down as, also
+    // when NumLock changed the keypad's meaning meanwhile.
+    const heldAs = new Map();
     on(canvas, 'keydown', (event) => {
       const key = virtualKeyOf(event);
       if (key < 0) return;
+      heldAs.set(event.code, key);
       push(kind.keyDown, key);
       if (keysKeptFromPage.has(event.code)) event.preventDefault();
     });
     on(canvas, 'keyup', (event) => {
-      const key = virtualKeyOf(event);
+      const key = heldAs.get(event.code) ?? virtualKeyOf(event);
+      heldAs.delete(event.code);
       if (key >= 0) push(kind.keyUp, key);
     });
     on(canvas, 'pointermove', (event) => {
