@@ -119,7 +119,7 @@ def is_key_down(key: Union[Key, int]) -> bool:
 
 
 def is_key_pressed(key: Union[Key, int]) -> bool:
-    """Whether virtual key ``key`` went down since the last :func:`begin_frame`."""
+    """Whether virtual key ``key`` went down this frame (what :func:`present` reads is for the next)."""
     return bool(_native.VelmoorRaster_IsKeyPressed(_key_code(key)))
 
 
@@ -129,12 +129,12 @@ def mouse_down() -> bool:
 
 
 def mouse_clicked() -> bool:
-    """Whether the left mouse button went down since the last :func:`begin_frame`."""
+    """Whether the left mouse button went down this frame (what :func:`present` reads is for the next)."""
     return bool(_native.VelmoorRaster_MouseClicked())
 
 
 def mouse_delta() -> tuple[int, int]:
-    """Cursor motion (dx, dy) since the last :func:`begin_frame`, in client pixels."""
+    """Cursor motion (dx, dy) this frame, in client pixels (what :func:`present` reads is for the next)."""
     return _native.VelmoorRaster_MouseDeltaX(), _native.VelmoorRaster_MouseDeltaY()
 
 
@@ -373,7 +373,7 @@ class Window:
         return is_key_down(key)
 
     def is_key_pressed(self, key: Union[Key, int]) -> bool:
-        """Whether ``key`` went down since the last :meth:`begin_frame`."""
+        """Whether ``key`` went down this frame (what :meth:`present` reads is for the next)."""
         return is_key_pressed(key)
 
     def mouse_down(self) -> bool:
@@ -381,7 +381,7 @@ class Window:
         return mouse_down()
 
     def mouse_clicked(self) -> bool:
-        """Whether the left mouse button went down since the last :meth:`begin_frame`."""
+        """Whether the left mouse button went down this frame (what :meth:`present` reads is for the next)."""
         return mouse_clicked()
 
     def mouse_position(self) -> tuple[int, int]:
@@ -389,7 +389,7 @@ class Window:
         return mouse_position()
 
     def mouse_delta(self) -> tuple[int, int]:
-        """Cursor motion (dx, dy) since the last :meth:`begin_frame`, in client pixels."""
+        """Cursor motion (dx, dy) this frame, in client pixels (what :meth:`present` reads is for the next)."""
         return mouse_delta()
 
     def set_cursor_hidden(self, hidden: bool) -> None:
