@@ -36,9 +36,12 @@ bool FitsView(const RenderDevice& d, uint64_t bytes) { return static_cast<double
 
 }  // namespace
 
+// WebGPU has no loop limit, and a browser resets a device whose work runs
+// too long as a system's watchdog does: every device is given the work of
+// one thread that a hardware device runs in milliseconds.
 FrameLimits DeviceFrameLimits(const RenderDevice& d) noexcept {
   const double view = std::min(d.limits.maxStorageBufferBindingSize, d.limits.maxBufferSize);
-  return {d.limits.maxComputeWorkgroupsPerDimension, static_cast<uint64_t>(view) / 4 * 4, {}};
+  return {d.limits.maxComputeWorkgroupsPerDimension, static_cast<uint64_t>(view) / 4 * 4, {}, kHardwareWorkPerThread};
 }
 
 bool CreateCommandBuffer(RenderDevice& d, uint64_t bytes, void** mapping) {

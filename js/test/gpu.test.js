@@ -142,6 +142,8 @@ const bandCases = [];
     ...oneColourCommands(rng, 200, 120, 100, 0xff8800),
   ];
   listCases.push(draw('long-lines', 200, 120, long));
+  // Stamps far more work than one GPU thread is given (drawn off the GPU by rows).
+  listCases.push(draw('huge-thickness', 160, 90, [[3, 10, 10, 150, 60, 0x4080c0, 2000000], [3, -5, 80, 170, 85, 0x4080c0, 100001], [1, 0, 0, 5, 5, 0x4080c0, 0]]));
   // Past one dispatch: 4100 x 4100 pixels need more than 65,535 groups to clear.
   listCases.push(draw('past-one-dispatch', 4100, 4100, separateCommands(rng, 4100, 4100, 300), 0x0a0b0c));
   listCases.push(draw('full-hd', 1920, 1080, separateCommands(rng, 1920, 1080, 20), 0x101010));
