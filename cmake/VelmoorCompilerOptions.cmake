@@ -50,6 +50,23 @@ if(EMSCRIPTEN)
   add_compile_options("SHELL:-mllvm -inline-threshold=2000" "SHELL:-mllvm -slp-threshold=-5")
 endif()
 
+# velmoor_without_exception_handling(<target>): a WebAssembly target whose
+# calls Asyncify suspends, which cannot instrument code with exception
+# handling. Its sources compile with no landing pads (a `try` compiles and
+# its `catch` never runs) and it links the runtime without exceptions, where
+# what would throw (the heap running out under operator new) aborts the
+# module instead; the package's loader turns that into a failed call.
+function(velmoor_without_exception_handling target)
+  foreach(property COMPILE_OPTIONS LINK_OPTIONS)
+    get_target_property(options ${target} ${property})
+    if(options)
+      list(REMOVE_ITEM options -fwasm-exceptions)
+      set_property(TARGET ${target} PROPERTY ${property} ${options})
+    endif()
+  endforeach()
+  target_compile_options(${target} PRIVATE -fignore-exceptions)
+endfunction()
+
 if(MINGW)
   # No runtime DLL has to sit beside the binaries: under Wine a missing one
   # fails silently with exit code 53.

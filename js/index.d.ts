@@ -3,7 +3,7 @@
 
 /** Where the WebAssembly module comes from, if not from beside the package's files. */
 export interface LoadOptions {
-  /** A URL or (in Node) a path of velmoor.wasm, its bytes, a fetch Response, or the module compiled. */
+  /** A URL or (in Node) a path of velmoor.wasm (velmoor_gpu.wasm for requestGpu), its bytes, a fetch Response, or the module compiled. */
   wasm?: string | URL | ArrayBuffer | ArrayBufferView | Response | WebAssembly.Module;
 }
 
@@ -143,7 +143,63 @@ export interface Tags {
   buildIndex(masks: BigUint64Array, ids?: ReadonlyArray<string | Uint8Array> | null): Uint8Array;
 }
 
-/** A refusal or failure of the library: `code` is its result code (1 an argument or command refused, 4 out of memory, 5 not a tag index file). */
+/** A scene Operation: kind 1 star field, 2 particle spiral, 3 swarm, 4 cube field, 5 rectangle field; `count` items (0..10,000, cubes 0..256) of frame `frame` (-1,000,000..1,000,000), placed before the command at `insertAt`. A missing field is 0. */
+export interface Operation {
+  kind: number;
+  count?: number;
+  frame?: number;
+  colorA?: Bits32;
+  /** Used by kinds 2 and 5. */
+  colorB?: Bits32;
+  insertAt?: number;
+}
+
+/** What the browser tells of the adapter the GPU's next device comes from. */
+export interface GpuProbe {
+  name: string;
+  /** Bytes of dedicated video memory: 0n, as no browser tells it. */
+  dedicatedVideoMemory: bigint;
+}
+
+/** The best k records of a tag index file, best first: higher score, then lower index. */
+export interface TopTagHits {
+  index: Uint32Array;
+  /** Tags each shares with the query (1..64). */
+  score: Uint32Array;
+}
+
+/**
+ * The GPU library on WebGPU, in a module of its own. Its calls run one after another in the order they are made,
+ * each reading its arguments when made and writing its results when done. `memoryBudget` is compared with the bytes
+ * of GPU buffers the call needs (28 per command and 8 per pixel for a render, 16 per mask for scoring): below that,
+ * or 0n, a VelmoorError with code 3; omitted, it admits exactly what the call needs. A lost device or a refused
+ * submission fails the call with code 4, and the next call brings up a new device.
+ */
+export interface Gpu {
+  probe(): GpuProbe;
+  /**
+   * Clears `target` to `background` and draws up to 1,000,000 commands with the GPU's rules: commands run at the
+   * same time, so where two of different colours cover a pixel either may win; a command's colour is written
+   * whole, the background's top byte is cleared. Unknown kinds are skipped.
+   */
+  renderCommands(target: Target, commands: Int32Array | readonly DrawCommand[], background?: Bits32, memoryBudget?: bigint): Promise<void>;
+  /** Up to 1024 Operations (an Int32Array of 6 values each, or objects) expanded and merged among the commands by `insertAt`, drawn as renderCommands draws. */
+  renderOperations(
+    target: Target,
+    operations: Int32Array | readonly Operation[],
+    commands?: Int32Array | readonly DrawCommand[] | null,
+    background?: Bits32,
+    memoryBudget?: bigint,
+  ): Promise<void>;
+  /** score[i] = the number of tags masks[i] shares with query, on the GPU. */
+  scoreTags(masks: BigUint64Array, query: bigint, memoryBudget?: bigint): Promise<Uint32Array>;
+  /** The best k records of a tag index file (its bytes, as tags.read gives them); records sharing no tag are never returned. */
+  topTags(bytes: Uint8Array | ArrayBuffer, query: bigint, k: number, memoryBudget?: bigint): Promise<TopTagHits>;
+  /** Gives the device and its buffers back once the calls made before are done; the next call brings them up again. */
+  trim(): Promise<void>;
+}
+
+/** A refusal or failure of the library: `code` is its result code (1 an argument or command refused, 2 no GPU adapter, 3 over the memory budget, 4 out of memory or a GPU step failed, 5 not a tag index file). */
 export class VelmoorError extends Error {
   constructor(code: number, call: string, detail?: string, options?: ErrorOptions);
   readonly name: 'VelmoorError';
@@ -157,3 +213,5 @@ export class VelmoorError extends Error {
 export function loadRaster(options?: LoadOptions): Promise<Raster>;
 /** The tag search over an instance of its own. */
 export function loadTags(options?: LoadOptions): Promise<Tags>;
+/** The GPU on WebGPU (options.wasm: where velmoor_gpu.wasm is); a VelmoorError with code 2 where the runtime has no WebGPU or no adapter. */
+export function requestGpu(options?: LoadOptions): Promise<Gpu>;

@@ -4,4 +4,4 @@ import { entryPoints } from './lib/api.js';
 import { platform } from './lib/platform_web.js';
 
 export { VelmoorError } from './lib/errors.js';
-export const { loadRaster, loadTags } = entryPoints(platform);
+export const { loadRaster, loadTags, requestGpu } = entryPoints(platform);

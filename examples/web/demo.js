@@ -1,10 +1,13 @@
 // The example page: the gallery's scenes animated into small canvases, and
 // a frame loop in a canvas window: a low-resolution surface drawn each
-// frame, letterboxed into the canvas, with keys, clicks and the cursor lock.
+// frame, letterboxed into the canvas, with keys, clicks and the cursor lock;
+// beside it the GPU's panels (gpu_panels.js) where the browser has WebGPU.
 import { loadRaster } from 'velmoor';
+import { createGpuRow } from './gpu_panels.js';
 import { panels } from './scenes.js';
 
 const raster = await loadRaster();
+const gpuRow = await createGpuRow(raster, document.getElementById('gpu'), document.getElementById('gpu-heading'));
 
 const gallery = panels.map((panel) => {
   const figure = document.createElement('figure');
@@ -36,6 +39,7 @@ while (!win.shouldClose) {
     g.panel.draw(raster, g.surface, frame);
     g.context.putImageData(g.surface.toImageData(), 0, 0);
   }
+  await gpuRow?.draw(frame);
 
   if (win.isKeyPressed(0x4c)) win.setCursorLocked(true);
   if (win.isKeyPressed(0x43)) discs.length = 0;

@@ -26,7 +26,7 @@ export const panels = [
 
 // Rectangles, discs and lines of every thickness: a clock face whose hand
 // turns with the frame.
-function clockCommands(width, height, frame) {
+export function clockCommands(width, height, frame) {
   const cx = width >> 1;
   const cy = height >> 1;
   const r = Math.min(cx, cy) - 8;

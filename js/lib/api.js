@@ -17,5 +17,12 @@ export function entryPoints(platform) {
     async loadTags(options) {
       return new Tags(await instantiate(platform, options), platform);
     },
+    // The GPU on WebGPU, over a module of its own (velmoor_gpu.wasm, or
+    // options.wasm): loaded only here, so a page that never asks for it
+    // never fetches it.
+    async requestGpu(options) {
+      const { requestGpu } = await import('./gpu.js');
+      return requestGpu(platform, options);
+    },
   };
 }

@@ -18,14 +18,18 @@ const parts = {
   tagSources: createTagSources,
 };
 
+// The package's modules: the file and the parts its imports come from. The
+// GPU module (lib/gpu.js) names its own.
+export const rasterModule = { file: 'velmoor.wasm', parts };
+
 const compiled = new Map();
 
 // The module where the package keeps it, or where options.wasm says: a URL
 // or path, the bytes, a Response, or a compiled WebAssembly.Module.
-async function compile(platform, source) {
+async function compile(platform, source, file) {
   if (source instanceof WebAssembly.Module) return source;
   if (source === undefined || typeof source === 'string' || source instanceof URL) {
-    const location = source === undefined ? new URL('./velmoor.wasm', import.meta.url) : source;
+    const location = source === undefined ? new URL(`./${file}`, import.meta.url) : source;
     const key = String(location);
     if (!compiled.has(key)) {
       const pending = platform.compileFrom(location);
@@ -123,15 +127,15 @@ export class Host {
   #scratch = new Map();
 }
 
-export async function instantiate(platform, options = {}) {
+export async function instantiate(platform, options = {}, kind = rasterModule) {
   if (options === null || typeof options !== 'object') throw new TypeError('options must be an object');
-  const module = await compile(platform, options.wasm);
+  const module = await compile(platform, options.wasm, kind.file);
   const host = new Host();
   const env = {
     // The heap grew: views are made again on their next use.
     emscripten_notify_memory_growth: () => {},
   };
-  for (const [name, make] of Object.entries(parts)) {
+  for (const [name, make] of Object.entries(kind.parts)) {
     const part = make(host);
     host.parts[name] = part;
     Object.assign(env, part.imports);

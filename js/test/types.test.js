@@ -45,6 +45,6 @@ test('index.d.ts declares every public name, and a strict TypeScript host compil
 test('both entry points export exactly the declared names', async () => {
   const web = await import(path.join(packageDir, 'index.js'));
   const node = await import(path.join(packageDir, 'node.js'));
-  assert.deepEqual(Object.keys(web).sort(), ['VelmoorError', 'loadRaster', 'loadTags']);
-  assert.deepEqual(Object.keys(node).sort(), ['VelmoorError', 'loadRaster', 'loadTags']);
+  assert.deepEqual(Object.keys(web).sort(), ['VelmoorError', 'loadRaster', 'loadTags', 'requestGpu']);
+  assert.deepEqual(Object.keys(node).sort(), ['VelmoorError', 'loadRaster', 'loadTags', 'requestGpu']);
 });

@@ -14,7 +14,7 @@ if (out === undefined) {
 }
 const example = path.join(repository, 'examples/web');
 const server = await serve({ '/velmoor/': packageDir, '/': example });
-const browser = await launch();
+const browser = await launch({ gpu: true }); // WebGPU for the GPU panels
 try {
   const page = await browser.newPage();
   await page.setViewport({ width: 1300, height: 760 });

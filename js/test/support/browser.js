@@ -84,7 +84,10 @@ export async function launch({ gpu = false } = {}) {
     '--mute-audio',
     `--user-data-dir=${profile}`,
   ];
-  if (!gpu) args.push('--disable-gpu');
+  // WebGPU is behind a switch on Linux; where the machine has no GPU
+  // Chromium gives its software adapter.
+  if (gpu) args.push('--enable-unsafe-webgpu');
+  else args.push('--disable-gpu');
   if (process.getuid?.() === 0) args.push('--no-sandbox');
   const browser = await puppeteer.launch({ executablePath: findChromium(), ignoreDefaultArgs: true, args, pipe: true, defaultViewport: { width: 1280, height: 800 } });
   const close = browser.close.bind(browser);

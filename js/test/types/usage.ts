@@ -1,8 +1,8 @@
 // Every public name of the package as a TypeScript host uses it; the types
 // test compiles this against index.d.ts with strict checks (and `@ts-expect-error`
 // lines must be errors).
-import { loadRaster, loadTags, VelmoorError } from 'velmoor';
-import type { DrawCommand, ImageDataLike, LoadOptions, PixelArray, Raster, SearchOptions, Surface, TagHits, Tags, Target, Window } from 'velmoor';
+import { loadRaster, loadTags, requestGpu, VelmoorError } from 'velmoor';
+import type { DrawCommand, Gpu, GpuProbe, ImageDataLike, LoadOptions, Operation, PixelArray, Raster, SearchOptions, Surface, TagHits, Tags, Target, TopTagHits, Window } from 'velmoor';
 
 export async function host(canvas: HTMLCanvasElement, wasm: LoadOptions['wasm']): Promise<void> {
   const raster: Raster = await loadRaster({ wasm });
@@ -53,6 +53,20 @@ export async function host(canvas: HTMLCanvasElement, wasm: LoadOptions['wasm'])
       console.log(code, call, error.message, found, ids, scores);
     }
   }
+  const gpu: Gpu = await requestGpu({ wasm });
+  const probed: GpuProbe = gpu.probe();
+  const onGpu: Surface = raster.createSurface(64, 64);
+  await gpu.renderCommands(onGpu, commands, 0x102030, probed.dedicatedVideoMemory + 1000000n);
+  await gpu.renderCommands(plain, new Int32Array(7));
+  const operations: Operation[] = [{ kind: 4, count: 6, frame: 3, colorA: 0x60ff90, insertAt: 0 }];
+  await gpu.renderOperations(onGpu, operations, commands);
+  await gpu.renderOperations(onGpu, new Int32Array(6), null, 0x101010);
+  const gpuScores: Uint32Array = await gpu.scoreTags(new BigUint64Array([1n]), 1n, 16n);
+  const top: TopTagHits = await gpu.topTags(index, 1n, 5);
+  console.log(probed.name, gpuScores, top.index, top.score);
+  await gpu.trim();
+  // @ts-expect-error budgets are bigints
+  await gpu.renderCommands(onGpu, commands, 0, 1000);
   // @ts-expect-error the query is a bigint
   tags.search([index], 1, 1);
   // @ts-expect-error surfaces are made by the raster
