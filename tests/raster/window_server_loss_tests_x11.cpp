@@ -207,8 +207,10 @@ TEST(X11ServerLoss, AConnectionClosedByTheServerClosesTheWindowAndTheHostLivesOn
   });
   EXPECT_LT(frames, 100) << "the loss was noticed";
   ExpectTheLossHandled(window, before);
-  XCloseDisplay(other);
+  // Kept open until the next window is up: a server whose last client
+  // leaves resets, and refuses connections meanwhile.
   ExpectAWindowOpens("on the same server");
+  XCloseDisplay(other);
 }
 
 // Xvfb -terminate ends the server once its last client has gone: a second
