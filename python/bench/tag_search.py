@@ -106,10 +106,15 @@ def main() -> None:
     ) as cluster, Client(cluster) as client:
         expected = tags.search(shards, QUERY, K)
         assert vdask.search(client, shards, QUERY, K).tobytes() == expected.tobytes()
-        one_thread = on_dask = one_per_task = float("inf")
-        for _ in range(7):  # interleaved, so all three see the same machine
+        one_thread = on_dask = spaced = one_per_task = float("inf")
+        for _ in range(9):  # interleaved, so all of them see the same machine
             one_thread = min(one_thread, best_seconds(lambda: tags.search(shards, QUERY, K, threads=1), 1))
             on_dask = min(on_dask, best_seconds(lambda: vdask.search(client, shards, QUERY, K), 1))
+            # A query that comes after the client has been idle a moment: the
+            # previous query's release messages no longer hold back its tasks
+            # in the client's send batching (10 ms in this Dask).
+            time.sleep(0.05)
+            spaced = min(spaced, best_seconds(lambda: vdask.search(client, shards, QUERY, K), 1))
             one_per_task = min(
                 one_per_task, best_seconds(lambda: vdask.search(client, shards, QUERY, K, files_per_task=1), 1)
             )
@@ -118,7 +123,8 @@ def main() -> None:
     small_local = best_seconds(lambda: tags.search(small, QUERY, K), 20)
     print(
         f"2. 48 files of 1 M records, k {K}: one local thread {one_thread * 1e3:.1f} ms, Dask on 4 single-threaded"
-        f" workers {on_dask * 1e3:.1f} ms: {one_thread / on_dask:.2f} times faster (goal >= 3);"
+        f" workers {on_dask * 1e3:.1f} ms back to back, {spaced * 1e3:.1f} ms after a pause:"
+        f" {one_thread / on_dask:.2f} and {one_thread / spaced:.2f} times faster (goal >= 3);"
         f" with one file per task {one_per_task * 1e3:.1f} ms"
     )
     print(

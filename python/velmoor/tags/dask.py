@@ -31,6 +31,8 @@ Failures:
 from __future__ import annotations
 
 import math
+import time
+import weakref
 from collections.abc import Iterable
 from typing import Any, Optional, Union
 
@@ -48,6 +50,12 @@ MERGE_FAN_IN = 8  # answers one merge task joins
 # million records, so fewer, larger tasks win unless the files differ widely
 # in size (then pass a smaller files_per_task).
 TASKS_PER_THREAD = 1
+# How long a client's count of worker threads is reused. The count only
+# shapes the split, never the answer; asking the scheduler for it before
+# every query costs a round trip that, in a loop of queries, also makes the
+# query's own tasks wait out the client's send batching (some 10 ms).
+THREAD_COUNT_SECONDS = 2.0
+_thread_counts: "weakref.WeakKeyDictionary[Any, tuple[float, int]]" = weakref.WeakKeyDictionary()
 
 
 def _search_group(paths: list[PathLike], first_file: int, *, query: int, k: int) -> Hits:
@@ -59,10 +67,20 @@ def _merge_answers(answers: list[Hits], k: int) -> Hits:
     return merge(answers, k)
 
 
+def worker_threads(client: Any) -> int:
+    """The cluster's worker threads, asked of the scheduler at most every few seconds."""
+    now = time.monotonic()
+    known = _thread_counts.get(client)
+    if known is not None and now - known[0] < THREAD_COUNT_SECONDS:
+        return known[1]
+    threads = sum(client.nthreads().values()) or 1
+    _thread_counts[client] = (now, threads)
+    return threads
+
+
 def default_files_per_task(client: Any, file_count: int) -> int:
     """Files per task when the caller names none: one task per worker thread."""
-    threads = sum(client.nthreads().values()) or 1
-    return max(1, math.ceil(file_count / (TASKS_PER_THREAD * threads)))
+    return max(1, math.ceil(file_count / (TASKS_PER_THREAD * worker_threads(client))))
 
 
 def search(
