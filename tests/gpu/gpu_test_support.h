@@ -14,11 +14,6 @@ namespace velmoor::test {
 
 inline constexpr uint32_t kSentinel = 0xDEADBEEFu;
 
-// This Wine's Direct3D 12 ignores UAVs bound through descriptor tables, which
-// is how the scorer binds its output.
-inline constexpr const char* kWineScorerSkipReason =
-    "scores cannot be checked under Wine: its Direct3D 12 ignores descriptor-table UAVs, which the scorer writes through";
-
 inline VelmoorDrawCommand Rect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color) {
   return {VELMOOR_DRAW_RECT, x, y, w, h, color, 0};
 }

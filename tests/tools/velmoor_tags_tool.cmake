@@ -1,5 +1,8 @@
 # Drives velmoor-tags as a user would.
-#   cmake -DTOOL=... -DEMULATOR=a|b|c -DWORK=folder -DPART=files|query -P velmoor_tags_tool.cmake
+#   cmake -DTOOL=... -DEMULATOR=a|b|c -DWORK=folder -DPART=files|query -DPROBE=... [-DCOMPILER=...]
+#         -P velmoor_tags_tool.cmake
+# PROBE is the GPU scores probe program; COMPILER, where given, the test-only
+# shader compiler that the program needs beside it to run on the GPU.
 # PART files: write and show round-trip a file, bad input lines are reported
 # with their line number, and a failed write leaves no file behind.
 # PART query: a query answers in score order (needs real GPU scores).
@@ -101,9 +104,22 @@ if(PART STREQUAL "files")
   endif()
   expect_match("${err}" "not a tag index file: the magic" "show of a bad file")
 elseif(PART STREQUAL "query")
-  if(emulator)
-    message("SKIPPED: scores are never written under Wine (descriptor-table UAVs are ignored)")
+  # The known-answer probe (tests/support/gpu_scores_probe.h) says whether
+  # scores can be checked here.
+  execute_process(COMMAND ${emulator} "${PROBE}" RESULT_VARIABLE probed OUTPUT_VARIABLE why ERROR_QUIET)
+  if(probed EQUAL 77)
+    string(STRIP "${why}" why)
+    message("SKIPPED: ${why}")
     return()
+  elseif(NOT probed EQUAL 0)
+    message(FATAL_ERROR "the GPU scores probe failed (${probed}): ${why}")
+  endif()
+  if(COMPILER)
+    # A copy of the program beside the test-only shader compiler, which the
+    # shipped program never sits beside.
+    file(COPY "${TOOL}" "${COMPILER}" DESTINATION "${WORK}/program")
+    get_filename_component(program "${TOOL}" NAME)
+    set(TOOL "${WORK}/program/${program}")
   endif()
   run(write tags.txt fruit.vmgi)
   run(query fruit.vmgi "0,2,17" 3)
