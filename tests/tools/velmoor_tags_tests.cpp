@@ -3,6 +3,7 @@
 // moment the search reads it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <chrono>
 #include <cstdio>
@@ -48,21 +49,35 @@ struct ToolRun {
   std::string out, err;
 };
 
-std::string Drain(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  std::fclose(file);
-  return text;
-}
+// A file for one stream of a run, in this process's own folder: the C
+// library's temporary files are named per process alone, and under Wine two
+// test programs in one prefix could be handed the same one.
+struct CapturedStream {
+  CapturedStream() {
+    static std::atomic<unsigned> taken{0};
+    path = ProcessFolder() / ("stream-" + std::to_string(taken++) + ".txt");
+    file = std::fopen(Utf8(path).c_str(), "w+b");
+    if (file == nullptr) std::abort();
+  }
+  // What was written, with the file closed and removed.
+  std::string Drain() {
+    std::string text;
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    std::fclose(file);
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    return text;
+  }
+  fs::path path;
+  std::FILE* file;
+};
 
 ToolRun RunTagsTool(std::vector<std::string> args) {
   args.insert(args.begin(), "velmoor-tags");
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  if (out == nullptr || err == nullptr) std::abort();
-  const int status = tools::RunTool(args, {out, err, &SearchOnCpu});
-  return {status, Drain(out), Drain(err)};
+  CapturedStream out, err;
+  const int status = tools::RunTool(args, {out.file, err.file, &SearchOnCpu});
+  return {status, out.Drain(), err.Drain()};
 }
 
 // A run that must not wait: one still going after this long is stuck for good (a
