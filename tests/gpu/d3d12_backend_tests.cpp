@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/gpu/d3d12_test_support.h"
-#include "tests/support/gpu_scores_probe.h"
+#include "tests/support/gpu_driver_probes.h"
 #include "tests/support/test_platform.h"
 #include "velmoor/gpu.h"
 

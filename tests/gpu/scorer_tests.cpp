@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/gpu/gpu_test_support.h"
-#include "tests/support/gpu_scores_probe.h"
+#include "tests/support/gpu_driver_probes.h"
 #include "velmoor/gpu.h"
 
 namespace velmoor::test {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/gpu/tag_fixtures.h"
-#include "tests/support/gpu_scores_probe.h"
+#include "tests/support/gpu_driver_probes.h"
 #include "velmoor/gpu.h"
 
 namespace velmoor {

@@ -3,7 +3,7 @@
 // they can.
 #include <cstdio>
 
-#include "tests/support/gpu_scores_probe.h"
+#include "tests/support/gpu_driver_probes.h"
 
 int main() {
   const std::string& why = velmoor::test::WhyGpuScoresCannotBeChecked();

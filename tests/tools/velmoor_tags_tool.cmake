@@ -104,7 +104,7 @@ if(PART STREQUAL "files")
   endif()
   expect_match("${err}" "not a tag index file: the magic" "show of a bad file")
 elseif(PART STREQUAL "query")
-  # The known-answer probe (tests/support/gpu_scores_probe.h) says whether
+  # The known-answer probe (tests/support/gpu_driver_probes.h) says whether
   # scores can be checked here.
   execute_process(COMMAND ${emulator} "${PROBE}" RESULT_VARIABLE probed OUTPUT_VARIABLE why ERROR_QUIET)
   if(probed EQUAL 77)

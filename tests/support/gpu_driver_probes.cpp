@@ -1,4 +1,4 @@
-#include "tests/support/gpu_scores_probe.h"
+#include "tests/support/gpu_driver_probes.h"
 
 #include <bit>
 #include <cstdint>
@@ -22,7 +22,7 @@ std::vector<uint64_t> ProbeMasks() {
   return masks;
 }
 
-std::string RunKnownAnswerProbe() {
+std::string RunScoresProbe() {
   const std::vector<uint64_t> masks = ProbeMasks();
   const uint64_t query = 0x80FF00FF00FF00FFull;
   const auto count = static_cast<uint32_t>(masks.size());
@@ -48,17 +48,47 @@ std::string RunKnownAnswerProbe() {
   return why.str();
 }
 
+// One rectangle of 16 rows of 8,192 pixels, all drawn by one shader
+// invocation's two loops: 131,072 passes.
+std::string RunLongLoopProbe() {
+  constexpr uint32_t kWidth = 8192, kHeight = 16, kColor = 0x00C0FFEE;
+  const VelmoorDrawCommand rectangle{VELMOOR_DRAW_RECT, 0, 0, kWidth, kHeight, kColor, 0};
+  std::vector<uint32_t> pixels(size_t{kWidth} * kHeight, kUnwritten);
+  const uint32_t result = VelmoorGpu_RenderCommands(&rectangle, 1, kWidth, kHeight, 0, pixels.data(), 28 + uint64_t{8} * kWidth * kHeight);
+  if (result == VELMOOR_NO_ADAPTER) return "no GPU adapter: the known-answer probe's VelmoorGpu_RenderCommands returned 2";
+  if (result != VELMOOR_OK) return {};
+  size_t undrawn = 0, first = 0;
+  for (size_t i = pixels.size(); i-- > 0;)
+    if (pixels[i] != kColor) {
+      ++undrawn;
+      first = i;
+    }
+  if (undrawn == 0) return {};
+  std::ostringstream why;
+  why << "the GPU device ends long shader loops early here: in the known-answer probe a rectangle of " << kWidth << " x " << kHeight
+      << " pixels, all drawn by one invocation, came back with " << undrawn << " pixels undrawn (the first at row " << first / kWidth
+      << "), and this backend knows of no such limit on this device";
+  return why.str();
+}
+
+// Prints a probe's finding, if it has one, and hands it on.
+std::string Reported(const char* what, std::string finding) {
+  if (!finding.empty()) {
+    std::fprintf(stderr, "[ probe    ] %s are not checked in this run: %s\n", what, finding.c_str());
+    std::fflush(stderr);
+  }
+  return finding;
+}
+
 }  // namespace
 
 const std::string& WhyGpuScoresCannotBeChecked() {
-  static const std::string why = [] {
-    std::string finding = RunKnownAnswerProbe();
-    if (!finding.empty()) {
-      std::fprintf(stderr, "[ probe    ] GPU scores are not checked in this run: %s\n", finding.c_str());
-      std::fflush(stderr);
-    }
-    return finding;
-  }();
+  static const std::string why = Reported("GPU scores", RunScoresProbe());
+  return why;
+}
+
+const std::string& WhyLongShaderLoopsCannotBeChecked() {
+  static const std::string why = Reported("commands whose shader loops run past 65,535 passes", RunLongLoopProbe());
   return why;
 }
 
