@@ -10,6 +10,7 @@
 #include "gpu/operations/render_operations.h"
 #include "gpu/operations/thread_commands.h"
 #include "gpu/render/render_on_context.h"
+#include "gpu/tags/search_tag_files.h"
 #include "gpu/tags/tag_scorer_backend.h"
 #include "gpu/tags/top_tags.h"
 #include "velmoor/gpu.h"
@@ -75,4 +76,10 @@ VELMOOR_GPU_API uint32_t VelmoorGpu_TopTags(const VelmoorChar16* path, uint64_t 
   // Scored through the export itself, so its checks and budget rule apply.
   return GuardExport(kGpuFailure,
                      [&] { return FindTopTags(path, query, k, outIndices, outScores, outCount, memoryBudget, &VelmoorGpu_ScoreTags); });
+}
+
+VELMOOR_GPU_API uint32_t VelmoorGpu_SearchTagFiles(const VelmoorChar16* const* paths, uint32_t fileCount, uint64_t query, uint32_t k,
+                                                   uint32_t threads, VelmoorTagHit* hits, uint32_t* hitCount,
+                                                   uint32_t* failedFile) noexcept {
+  return GuardExport(kGpuFailure, [&] { return SearchTagFiles(paths, fileCount, query, k, threads, hits, hitCount, failedFile); });
 }

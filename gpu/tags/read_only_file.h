@@ -55,7 +55,7 @@ class ReadOnlyFile final : public ByteSource {
   // open it meanwhile, writers may not where the platform can say so. Never
   // waits: a FIFO without a writer is refused like any other file that is
   // not a regular one. Call once. Throws only std::bad_alloc (the path is
-  // converted where the platform takes UTF-8).
+  // converted where the platform takes bytes: file_name_bytes.h).
   OpenOutcome Open(const VelmoorChar16* path);
 
   // The file as it was opened.

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "common/utf16.h"
+#include "gpu/tags/file_name_bytes.h"
 #include "gpu/tags/read_only_file.h"
 
 namespace velmoor {
@@ -32,11 +32,11 @@ ReadOnlyFile::~ReadOnlyFile() {
 }
 
 OpenOutcome ReadOnlyFile::Open(const VelmoorChar16* path) {
-  std::string utf8;
-  // A path with an unpaired surrogate names no file this platform can open.
-  if (!Utf16ToUtf8(path, utf8)) return OpenOutcome::kCannotOpen;
+  std::string name;
+  // A path with a lone surrogate that stands for no byte names no file.
+  if (!FileNameBytesOf(path, name)) return OpenOutcome::kCannotOpen;
   // Non-blocking so that opening a FIFO returns at once instead of waiting for a writer.
-  const int fd = open(utf8.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return errno == EISDIR ? OpenOutcome::kNotRegularFile : OpenOutcome::kCannotOpen;
   struct stat info {};
   if (fstat(fd, &info) != 0) {
@@ -72,10 +72,10 @@ bool ReadOnlyFile::Unchanged() const noexcept {
 }
 
 bool IdentifyPath(const VelmoorChar16* path, FileIdentity& out) {
-  std::string utf8;
-  if (!Utf16ToUtf8(path, utf8)) return false;
+  std::string name;
+  if (!FileNameBytesOf(path, name)) return false;
   struct stat info {};
-  if (stat(utf8.c_str(), &info) != 0) return false;
+  if (stat(name.c_str(), &info) != 0) return false;
   out = IdentityOf(info);
   return true;
 }

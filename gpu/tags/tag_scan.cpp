@@ -18,12 +18,13 @@ class OpenedFiles final : public TagScanFiles {
   explicit OpenedFiles(std::span<const TagScanFile> files) : files_(files) {}
   uint32_t Count() const override { return static_cast<uint32_t>(files_.size()); }
   uint32_t MaxOpen() const override { return std::max(Count(), 1u); }
-  bool Open(uint32_t file, uint64_t& records) noexcept override {
+  bool Open(uint32_t file, uint64_t& records) override {
     records = files_[file].recordCount;
     return true;
   }
   ByteSource& Source(uint32_t file) noexcept override { return *files_[file].source; }
   bool Finish(uint32_t) noexcept override { return true; }
+  uint32_t FirstChangedSinceRead(unsigned) noexcept override { return kNoFile; }
 
  private:
   std::span<const TagScanFile> files_;
@@ -80,10 +81,7 @@ class ScanWorker {
     uint32_t floor = best_.Floor();
     for (size_t i = 0; i < count; ++i) {
       if (scores_[i] <= floor) continue;
-      TagHit hit{scores_[i], file, static_cast<uint32_t>(first + i), {}};
-      const std::byte* id = bytes_.data() + i * kTagIndexRecordSize;
-      std::copy(id, id + kTagRecordIdSize, hit.id.begin());
-      best_.Offer(hit);
+      best_.Offer({scores_[i], file, static_cast<uint32_t>(first + i)});
       floor = best_.Floor();
     }
     return true;
@@ -158,6 +156,8 @@ TagScanResult ScanTagFiles(TagScanFiles& files, uint64_t query, uint32_t k, unsi
     });
     if (schedule.FailedStep() != TagScanStep::kNothing) return {OutcomeOf(schedule.FailedStep()), schedule.FailedFile(), {}};
     if (noMemory) return {TagScanOutcome::kNoMemory, 0, {}};
+    if (const uint32_t changed = files.FirstChangedSinceRead(threads); changed != TagScanFiles::kNoFile)
+      return {TagScanOutcome::kChanged, changed, {}};
     KeepBestTagHits(result.hits, k);
   } catch (const std::bad_alloc&) {
     return {TagScanOutcome::kNoMemory, 0, {}};

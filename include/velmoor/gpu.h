@@ -67,4 +67,44 @@ VELMOOR_GPU_API uint32_t VelmoorGpu_ScoreTags(const uint64_t* masks, uint32_t co
 VELMOOR_GPU_API uint32_t VelmoorGpu_TopTags(const VelmoorChar16* path, uint64_t query, uint32_t k, uint32_t* outIndices,
                                             uint32_t* outScores, uint32_t* outCount, uint64_t memoryBudget) VELMOOR_NOEXCEPT;
 
+/* VelmoorGpu_SearchTagFiles: the best records of one or more tag index files, read and scored
+ * on the processor; no GPU device is touched, so it works on machines without one.
+ *
+ * paths      fileCount NUL-terminated UTF-16 paths, none null. A hit's `file` is its path's
+ *            position in this list. On POSIX a path is turned into the name's bytes as UTF-8,
+ *            and each lone surrogate U+DC80..U+DCFF into the single byte 0x80..0xFF, so a name
+ *            that is not UTF-8 arrives as Python's os.fsdecode gives it; any other lone
+ *            surrogate names no file.
+ * query      the tags looked for; a record's score is popcount(mask & query).
+ * k          the most hits returned. `hits` must have room for k entries, whatever the files
+ *            hold; at most min(k, records with a non-zero score) are written.
+ * threads    0: one per core. Otherwise as many as asked, at most 1,024, and never more than
+ *            there are chunks of 16,384 records to read; more than the cores helps only while
+ *            reads wait on storage.
+ * failedFile may be null; hits and hitCount may not.
+ *
+ * The arguments are checked first, in this order, and a refusal returns VELMOOR_INVALID_ARGUMENT
+ * with nothing written: paths null, fileCount 0, a null entry in paths, query 0, k 0, hits null,
+ * hitCount null. Then *hitCount becomes 0 and *failedFile 0xFFFFFFFF, before any file is touched.
+ *
+ * VELMOOR_OK            *hitCount entries written to hits, best first: higher score, then lower
+ *                       file, then lower index; records that share no tag are never returned.
+ * VELMOOR_FILE_INVALID  a file cannot be opened, is not a regular file, fails its header or size
+ *                       checks, reads short, or changed during the search (see below); *failedFile
+ *                       is its position (when several fail, the lowest the search reached).
+ * VELMOOR_GPU_FAILURE   memory ran out (or an error was caught).
+ * On every result but VELMOOR_OK, hits is untouched and *hitCount stays 0.
+ *
+ * The files form one snapshot: at the end of the search every path still names the very file
+ * that was read, unchanged since it was opened, or the result is VELMOOR_FILE_INVALID; the same
+ * path given twice is read twice. */
+/* clang-format off */
+typedef struct VelmoorTagHit { uint32_t file; uint32_t index; uint32_t score; } VelmoorTagHit;
+/* Up to k records of fileCount tag index files with the highest non-zero scores, best first,
+   ties by file then index, on the processor's cores (threads 0 = one per core). */
+VELMOOR_GPU_API uint32_t VelmoorGpu_SearchTagFiles(const VelmoorChar16* const* paths, uint32_t fileCount,
+    uint64_t query, uint32_t k, uint32_t threads, VelmoorTagHit* hits, uint32_t* hitCount,
+    uint32_t* failedFile) VELMOOR_NOEXCEPT;
+/* clang-format on */
+
 #endif

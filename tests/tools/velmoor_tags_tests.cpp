@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "gpu/tags/search_tag_files.h"
 #include "gpu/tags/top_tags.h"
 #include "tests/gpu/tag_fixtures.h"
 #include "tests/support/test_platform.h"
@@ -76,7 +77,7 @@ struct CapturedStream {
 ToolRun RunTagsTool(std::vector<std::string> args) {
   args.insert(args.begin(), "velmoor-tags");
   CapturedStream out, err;
-  const int status = tools::RunTool(args, {out.file, err.file, &SearchOnCpu});
+  const int status = tools::RunTool(args, {out.file, err.file, &SearchOnCpu, &SearchTagFiles});
   return {status, out.Drain(), err.Drain()};
 }
 
@@ -194,30 +195,44 @@ TEST_F(VelmoorTagsTest, IndexArgumentsThatAreNotRegularFilesAreRefusedAtOnce) {
   if (!fifos) GTEST_SKIP() << "this platform has no FIFOs; a folder was tried alone";
 }
 
-// The processor engine against the export's own selection (run here with a
-// processor scorer): the same lines, record for record, ties included, over
-// one file and several, for k below, at and above the number of hits.
+// The processor engine (VelmoorGpu_SearchTagFiles over all files at once)
+// against the per-file engine of VelmoorGpu_TopTags (run here with a
+// processor scorer): the same lines, ids included, over 1 to 1,000 files
+// with many ties, for k from 1 to more than the records, on one thread and
+// on one per core.
 TEST_F(VelmoorTagsTest, TheCpuEngineAnswersAsTheExportDoes) {
   std::mt19937_64 random(3);
-  for (int round = 0; round < 12; ++round) {
+  for (const size_t fileCount : {size_t{1}, size_t{2}, size_t{9}, size_t{1000}}) {
     std::vector<std::string> files;
-    const size_t fileCount = 1 + static_cast<size_t>(round % 4) * 2;
+    size_t records = 0;
     for (size_t f = 0; f < fileCount; ++f) {
-      std::vector<uint64_t> masks(1 + random() % 2000);
+      std::vector<uint64_t> masks(1 + random() % (fileCount > 100 ? 40 : 2000));
       for (uint64_t& m : masks) m = random() & random() & 0x8000'00F0'0000'0F0Full;
-      files.push_back(Utf8(folder_.Write("r" + std::to_string(round) + "_" + std::to_string(f) + ".vmgi", Index(masks))));
+      records += masks.size();
+      files.push_back(Utf8(folder_.Write("n" + std::to_string(fileCount) + "_" + std::to_string(f) + ".vmgi", Index(masks))));
     }
-    const std::string query = round % 3 == 0 ? "0xFFFFFFFFFFFFFFFF" : "0,1,2,3,63,7,6";
-    for (const std::string k : {"1", "7", "100", "100000"}) {
-      std::vector<std::string> gpu{"query"};
-      gpu.insert(gpu.end(), files.begin(), files.end());
-      gpu.insert(gpu.end(), {query, k});
-      std::vector<std::string> cpu = gpu;
-      cpu.insert(cpu.begin() + 1, {"--engine", "cpu", "--threads", std::to_string(1 + round % 5)});
-      const ToolRun expected = RunTagsTool(gpu), actual = RunTagsTool(cpu);
-      ASSERT_EQ(expected.status, 0) << expected.err;
-      ASSERT_EQ(actual.status, 0) << actual.err;
-      ASSERT_EQ(actual.out, expected.out) << "round " << round << " k " << k;
+    // Over many files each run costs thousands of file operations (slow
+    // under Wine), so those take one query and a k above the records.
+    const bool many = fileCount > 100;
+    const std::vector<std::string> queries =
+        many ? std::vector<std::string>{"0,1,2,3,63,7,6"} : std::vector<std::string>{"0xFFFFFFFFFFFFFFFF", "0,1,2,3,63,7,6"};
+    const std::vector<size_t> ks = many ? std::vector<size_t>{records + 3} : std::vector<size_t>{1, 7, records / 2 + 1, records + 3};
+    for (const std::string& query : queries) {
+      for (const size_t k : ks) {
+        std::vector<std::string> gpu{"query"};
+        gpu.insert(gpu.end(), files.begin(), files.end());
+        gpu.insert(gpu.end(), {query, std::to_string(k)});
+        const ToolRun expected = RunTagsTool(gpu);
+        ASSERT_EQ(expected.status, 0) << expected.err;
+        for (const char* threads : {"1", ""}) {
+          std::vector<std::string> cpu = gpu;
+          cpu.insert(cpu.begin() + 1, {"--engine", "cpu"});
+          if (*threads != 0) cpu.insert(cpu.begin() + 3, {"--threads", threads});
+          const ToolRun actual = RunTagsTool(cpu);
+          ASSERT_EQ(actual.status, 0) << actual.err;
+          ASSERT_EQ(actual.out, expected.out) << fileCount << " files, k " << k << ", threads '" << threads << "'";
+        }
+      }
     }
   }
 }

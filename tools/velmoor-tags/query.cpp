@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <bit>
 #include <cinttypes>
-#include <thread>
 
 #include "gpu/tags/tag_hits.h"
 #include "tools/velmoor-tags/cpu_query.h"
+#include "tools/velmoor-tags/hit_records.h"
 #include "tools/velmoor-tags/index_file.h"
 #include "tools/velmoor-tags/record_text.h"
 #include "velmoor/gpu.h"
@@ -123,33 +123,31 @@ const char* DescribeResult(uint32_t result) {
   return "unknown result";
 }
 
-// The answer is the file's that the tool read only when every entry names
-// one of its records with that record's own score, and the file is still
-// the one read: otherwise the search saw another version of it.
-bool AnswerIsFromTheFileRead(const IndexFile& index, uint64_t query, const std::vector<uint32_t>& indices,
-                             const std::vector<uint32_t>& scores, uint32_t found) {
-  if (found > indices.size()) return false;
-  for (uint32_t r = 0; r < found; ++r) {
-    if (indices[r] >= index.RecordCount()) return false;
-    if (scores[r] != static_cast<uint32_t>(std::popcount(index.MaskAt(indices[r]) & query))) return false;
-  }
-  return index.StillTheSame();
-}
-
 // One export call per file, each asked for k: the best k of all lie within
-// the files' own best k. Ids are taken from the bytes the tool read.
-int QueryOnGpu(const QueryLine& line, const ToolContext& io, std::vector<TagHit>& hits) {
+// the files' own best k. The file stays open from before the search until
+// its hits' records are read back, which must give the search's scores,
+// and the file must then still be the one its name names: otherwise the
+// search saw another version of it.
+int QueryOnGpu(const QueryLine& line, const ToolContext& io, std::vector<ShownHit>& hits) {
   for (uint32_t f = 0; f < line.files.size(); ++f) {
     const std::string& name = line.files[f];
     IndexFile index;
-    if (!index.Load(name, io.err)) return 1;
+    std::string error;
+    if (!index.Open(name, error)) {
+      std::fprintf(io.err, "velmoor-tags: %s\n", error.c_str());
+      return 1;
+    }
     // No answer is longer than the record count, so no more room is needed.
     const auto room = static_cast<uint32_t>(std::min<uint64_t>(line.k, index.RecordCount()));
     std::vector<uint32_t> indices(room), scores(room);
     uint32_t found = 0;
     const uint32_t result = io.topTags(index.ExportPath(), line.query, room, indices.data(), scores.data(), &found, line.budget);
-    const bool changed = result == VELMOOR_OK ? !AnswerIsFromTheFileRead(index, line.query, indices, scores, found)
-                                              : result == VELMOOR_FILE_INVALID && !index.StillTheSame();
+    std::vector<TagHit> fileHits;
+    for (uint32_t r = 0; result == VELMOOR_OK && r < found && r < room; ++r) fileHits.push_back({scores[r], f, indices[r]});
+    const bool changed =
+        result == VELMOOR_OK
+            ? found > room || !ReadHitRecords(index.Source(), index.RecordCount(), line.query, fileHits, hits) || !index.StillTheSame()
+            : result == VELMOOR_FILE_INVALID && !index.StillTheSame();
     if (changed) {
       std::fprintf(io.err, "velmoor-tags: %s changed during the query; run it again\n", name.c_str());
       return 1;
@@ -158,18 +156,12 @@ int QueryOnGpu(const QueryLine& line, const ToolContext& io, std::vector<TagHit>
       std::fprintf(io.err, "velmoor-tags: query of %s failed (%u): %s\n", name.c_str(), result, DescribeResult(result));
       return 1;
     }
-    for (uint32_t r = 0; r < found; ++r) {
-      TagHit hit{scores[r], f, indices[r], {}};
-      const std::byte* record = index.RecordAt(indices[r]);
-      std::copy(record, record + kTagRecordIdSize, hit.id.begin());
-      hits.push_back(hit);
-    }
   }
-  KeepBestTagHits(hits, line.k);
+  KeepBestShownHits(hits, line.k);
   return 0;
 }
 
-void Print(const QueryLine& line, const std::vector<TagHit>& hits, std::FILE* out) {
+void Print(const QueryLine& line, const std::vector<ShownHit>& hits, std::FILE* out) {
   if (hits.empty()) {
     std::fprintf(out, "no record shares a tag with the query\n");
     return;
@@ -180,11 +172,9 @@ void Print(const QueryLine& line, const std::vector<TagHit>& hits, std::FILE* ou
   for (const std::string& name : line.files) width = std::max(width, static_cast<int>(std::min<size_t>(name.size(), 200)));
   if (several) std::fprintf(out, "%-*s  ", width, "file");
   std::fprintf(out, "%10s  %5s  %s\n", "index", "score", "id");
-  for (const TagHit& hit : hits) {
-    RecordId id;
-    std::transform(hit.id.begin(), hit.id.end(), id.begin(), [](std::byte b) { return std::to_integer<uint8_t>(b); });
-    if (several) std::fprintf(out, "%-*s  ", width, line.files[hit.file].c_str());
-    std::fprintf(out, "%10u  %5u  %s\n", hit.index, hit.score, FormatId(id).c_str());
+  for (const ShownHit& shown : hits) {
+    if (several) std::fprintf(out, "%-*s  ", width, line.files[shown.hit.file].c_str());
+    std::fprintf(out, "%10u  %5u  %s\n", shown.hit.index, shown.hit.score, FormatId(shown.id).c_str());
   }
 }
 
@@ -193,12 +183,12 @@ void Print(const QueryLine& line, const std::vector<TagHit>& hits, std::FILE* ou
 int Query(const std::vector<std::string>& args, const ToolContext& io) {
   QueryLine line;
   if (!ParseQueryLine(args, line, io.err)) return 2;
-  std::vector<TagHit> hits;
+  std::vector<ShownHit> hits;
   if (line.cpu) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto threads = static_cast<unsigned>(line.threadsGiven ? line.threads : cores);
+    // 0 asks the search for one thread per core.
+    const auto threads = static_cast<unsigned>(line.threadsGiven ? line.threads : 0);
     std::string error;
-    if (!QueryOnCpu(line.files, line.query, line.k, threads, hits, error)) {
+    if (!QueryOnCpu(line.files, line.query, line.k, threads, io.searchTagFiles, hits, error)) {
       std::fprintf(io.err, "velmoor-tags: %s\n", error.c_str());
       return 1;
     }

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+#include "gpu/tags/file_name_bytes.h"
 #include "velmoor/types.h"
 
 namespace velmoor::tools {
@@ -14,8 +15,8 @@ inline std::filesystem::path PathOf(const std::string& utf8) {
 }
 
 // NUL-terminated UTF-16, as the exports take a path.
-inline std::basic_string<VelmoorChar16> ExportPathOf(const std::string& utf8) {
-  const std::u16string utf16 = PathOf(utf8).u16string();
+inline std::basic_string<VelmoorChar16> ExportPathOf(const std::string& name) {
+  const std::u16string utf16 = FileNameUtf16Of(name);
   return {utf16.begin(), utf16.end()};
 }
 

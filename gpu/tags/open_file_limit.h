@@ -5,9 +5,9 @@
 
 #include <cstdint>
 
-namespace velmoor::tools {
+namespace velmoor {
 
 // At least 1.
 uint32_t OpenFileAllowance();
 
-}  // namespace velmoor::tools
+}  // namespace velmoor

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "tools/velmoor-tags/open_file_limit.h"
+#include "gpu/tags/open_file_limit.h"
 
-namespace velmoor::tools {
+namespace velmoor {
 
 uint32_t OpenFileAllowance() {
   // Half of the descriptors, leaving the rest to the process (standard
@@ -14,4 +14,4 @@ uint32_t OpenFileAllowance() {
   return static_cast<uint32_t>(std::clamp<rlim_t>(limit.rlim_cur / 2, 1, 4096));
 }
 
-}  // namespace velmoor::tools
+}  // namespace velmoor
