@@ -55,7 +55,6 @@ std::string RunLongLoopProbe() {
   const VelmoorDrawCommand rectangle{VELMOOR_DRAW_RECT, 0, 0, kWidth, kHeight, kColor, 0};
   std::vector<uint32_t> pixels(size_t{kWidth} * kHeight, kUnwritten);
   const uint32_t result = VelmoorGpu_RenderCommands(&rectangle, 1, kWidth, kHeight, 0, pixels.data(), 28 + uint64_t{8} * kWidth * kHeight);
-  if (result == VELMOOR_NO_ADAPTER) return "no GPU adapter: the known-answer probe's VelmoorGpu_RenderCommands returned 2";
   if (result != VELMOOR_OK) return {};
   size_t undrawn = 0, first = 0;
   for (size_t i = pixels.size(); i-- > 0;)

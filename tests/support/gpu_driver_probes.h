@@ -1,9 +1,9 @@
 // Known-answer probes of the GPU driver, each run once per test process on
 // the first call: work whose result is known is done through the exports
 // and compared. A test of that work skips, printing the probe's finding,
-// only when the probe finds no adapter or a driver that reports success and
-// hands back wrong results; an export that reports a failure is left for the
-// tests themselves to show.
+// only when the probe finds a driver that reports success and hands back
+// wrong results (or, for scores, no adapter at all); an export that reports
+// a failure is left for the tests themselves to show.
 #pragma once
 
 #include <string>
