@@ -352,6 +352,54 @@ void SearchSizes(benchmark::internal::Benchmark* b) {
 
 BENCHMARK(BM_SearchTagFiles)->Apply(SearchSizes);
 BENCHMARK(BM_SearchTagFilesThousandFiles)->Apply(SearchSizes);
+
+// The export against one call of the hand-written mapped scan (mapped with
+// no populate, POPCNT, the same threads), on the same files, timed
+// alternately: vs_mapped_scan = scan time / export time (goal: at least 0.9).
+// Both answers are compared once first.
+void SearchVsMappedScan(benchmark::State& state, const std::vector<std::string>& names) {
+  const auto k = static_cast<uint32_t>(state.range(1));
+  const auto threads = static_cast<uint32_t>(state.range(2));
+  std::vector<std::basic_string<VelmoorChar16>> paths;
+  for (const std::string& name : names) {
+    const std::u16string utf16 = std::filesystem::path(std::u8string(name.begin(), name.end())).u16string();
+    paths.emplace_back(utf16.begin(), utf16.end());
+  }
+  std::vector<const VelmoorChar16*> pointers;
+  for (const auto& path : paths) pointers.push_back(path.c_str());
+  std::vector<VelmoorTagHit> found(k);
+  std::vector<ScoredRecord> scanned;
+  uint32_t count = 0;
+  bool failed = false;
+  const bench::Work search = [&] {
+    failed |= VelmoorGpu_SearchTagFiles(pointers.data(), static_cast<uint32_t>(pointers.size()), kQuery, k, threads, found.data(), &count,
+                                        nullptr) != VELMOOR_OK;
+  };
+  const bench::Work mapped = [&] {
+    failed |= names.size() == 1 ? !MappedTagScan(names[0], kQuery, k, threads, scanned, Populate::kOnFault)
+                                : !MappedTagScanFiles(names, kQuery, k, threads, scanned, Populate::kOnFault);
+  };
+  search();
+  mapped();
+  bool same = !failed && scanned.size() == count;
+  for (uint32_t r = 0; same && r < count; ++r)
+    same = scanned[r].file == found[r].file && scanned[r].index == found[r].index && scanned[r].score == found[r].score;
+  if (!same) {
+    state.SkipWithError("the export and the mapped scan disagree");
+    return;
+  }
+  bench::TimeAgainst(state, search, {{"mapped_scan", mapped}});
+  if (failed) state.SkipWithError("a search failed");
+}
+
+void BM_ExportVsMappedScan(benchmark::State& state) {
+  SearchVsMappedScan(state, {Utf8Path(g_files.Get(static_cast<uint64_t>(state.range(0))))});
+}
+
+void BM_ExportVsMappedScanThousandFiles(benchmark::State& state) { SearchVsMappedScan(state, g_manyFiles.Get()); }
+
+BENCHMARK(BM_ExportVsMappedScan)->Apply(SearchSizes);
+BENCHMARK(BM_ExportVsMappedScanThousandFiles)->Apply(SearchSizes);
 BENCHMARK(BM_MappedScan)->Apply(EngineSizes);
 BENCHMARK(BM_CpuEngine)->Apply(EngineSizes);
 BENCHMARK(BM_CpuEngineThousandFiles)->Apply(EngineSizes);

@@ -4,6 +4,7 @@
 
 #include "common/export_boundary.h"
 #include "common/result.h"
+#include "gpu/context/process_forks.h"
 #include "gpu/context/render_context.h"
 #include "gpu/context/render_device.h"
 #include "gpu/operations/operation.h"
@@ -17,6 +18,15 @@
 
 using namespace velmoor;
 
+namespace {
+
+uint32_t DescribeAdapterHoldingForks(AdapterDescription& adapter) {
+  const DriverCallScope driverCalls;
+  return DescribeSelectedAdapter(adapter);
+}
+
+}  // namespace
+
 VELMOOR_GPU_API uint32_t VelmoorGpu_Probe(uint64_t* dedicatedVideoMemory, VelmoorChar16* adapterName,
                                           uint32_t adapterNameCapacity) noexcept {
   if (dedicatedVideoMemory == nullptr) return kInvalidArgument;
@@ -25,7 +35,7 @@ VELMOOR_GPU_API uint32_t VelmoorGpu_Probe(uint64_t* dedicatedVideoMemory, Velmoo
   if (wantsName) adapterName[0] = 0;
   return GuardExport(kNoAdapter, [&]() -> uint32_t {
     AdapterDescription adapter;
-    if (const uint32_t result = DescribeSelectedAdapter(adapter); result != kOk) return result;
+    if (const uint32_t result = DescribeAdapterHoldingForks(adapter); result != kOk) return result;
     *dedicatedVideoMemory = adapter.dedicatedVideoMemory;
     if (wantsName) {
       uint32_t length = 0;
@@ -68,7 +78,10 @@ VELMOOR_GPU_API uint32_t VelmoorGpu_ScoreTags(const uint64_t* masks, uint32_t co
                                               uint64_t memoryBudget) noexcept {
   if (masks == nullptr || scores == nullptr || count == 0 || query == 0) return kInvalidArgument;
   if (memoryBudget == 0 || memoryBudget < uint64_t{16} * count) return kOverBudget;
-  return GuardExport(kGpuFailure, [&] { return ScoreTagsOnGpu(masks, count, query, scores); });
+  return GuardExport(kGpuFailure, [&] {
+    const DriverCallScope driverCalls;
+    return ScoreTagsOnGpu(masks, count, query, scores);
+  });
 }
 
 VELMOOR_GPU_API uint32_t VelmoorGpu_TopTags(const VelmoorChar16* path, uint64_t query, uint32_t k, uint32_t* outIndices,

@@ -30,16 +30,24 @@ bool NamedTagFiles::Open(uint32_t file, uint64_t& records) {
     return false;
   }
   read_[file] = opened.Identity();
+  const int64_t changed = ChangeStamp(read_[file]);
+  for (int64_t newest = newestChange_.load(); changed > newest && !newestChange_.compare_exchange_weak(newest, changed);) {
+  }
   return true;
 }
 
 bool NamedTagFiles::Finish(uint32_t file) noexcept {
   const bool same = open_[file]->Unchanged();
-  open_[file].reset();
+  if (same && kOpenFilesShutOutWriters) {
+    open_[file]->ReleaseBytes();  // held to the end, so that nothing writes it meanwhile
+  } else {
+    open_[file].reset();
+  }
   return same;
 }
 
 uint32_t NamedTagFiles::FirstChangedSinceRead(unsigned threads) noexcept {
+  if (newestChange_.load() != INT64_MIN) WaitUntilQuiet(newestChange_.load());
   std::atomic<uint32_t> first{kNoFile};
   const auto check = [&](size_t, size_t from, size_t to) {
     for (size_t f = from; f < to && f < first.load(); ++f) {

@@ -1,11 +1,15 @@
 // Tag index files named by UTF-16 paths, as a scan opens them
 // (tag_scan.h): each is opened and its header checked by the scan's
 // threads as the scan reaches it, closed once all of it was read and it
-// proved unchanged, and at the end every path is looked up again, so that
-// a file changed or replaced anywhere in the search is caught even when it
-// was closed long before the last one was read.
+// proved unchanged (kept open to the end where an open file shuts writers
+// out), and at the end every path is looked up again, so that a file
+// changed or replaced anywhere in the search is caught even when it was
+// closed long before the last one was read. That last look waits, once for
+// all files, until the most recently changed of them has been quiet
+// (read_only_file.h).
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -34,6 +38,7 @@ class NamedTagFiles final : public TagScanFiles {
   uint32_t maxOpen_;
   std::vector<std::optional<ReadOnlyFile>> open_;
   std::vector<FileIdentity> read_;  // [file]: the version read, from its open on
+  std::atomic<int64_t> newestChange_{INT64_MIN};
 };
 
 }  // namespace velmoor

@@ -12,6 +12,11 @@
 namespace velmoor {
 namespace {
 
+// Records a kernel looks at in one go: few enough that a run holding a
+// record for the list is soon scored one by one, enough that the call costs
+// nothing beside the run.
+constexpr size_t kScanRun = 64;
+
 // Files given open: opening is taking the checked count, finishing is nothing.
 class OpenedFiles final : public TagScanFiles {
  public:
@@ -35,10 +40,7 @@ class ScanWorker {
  public:
   ScanWorker(TagScanFiles& files, TagScanSchedule& schedule, uint64_t query, uint32_t k, TagScoreKernel kernel, uint64_t chunkRecords)
       : files_(files), schedule_(schedule), query_(query), k_(k), kernel_(kernel), best_(k) {
-    if (k > 0) {
-      bytes_.resize(static_cast<size_t>(chunkRecords * kTagIndexRecordSize));
-      scores_.resize(static_cast<size_t>(chunkRecords));
-    }
+    if (k > 0) bytes_.resize(static_cast<size_t>(chunkRecords * kTagIndexRecordSize));
   }
 
   // Does `task` and the ones it is given after it. Throws std::bad_alloc.
@@ -73,16 +75,24 @@ class ScanWorker {
 
  private:
   bool Scan(uint32_t file, uint64_t chunk) {
-    const uint64_t first = chunk * scores_.size();
-    const auto count = static_cast<size_t>(std::min<uint64_t>(scores_.size(), schedule_.RecordCount(file) - first));
+    const uint64_t chunkRecords = bytes_.size() / kTagIndexRecordSize;
+    const uint64_t first = chunk * chunkRecords;
+    const auto count = static_cast<size_t>(std::min<uint64_t>(chunkRecords, schedule_.RecordCount(file) - first));
     const std::span<std::byte> into(bytes_.data(), count * kTagIndexRecordSize);
     if (!files_.Source(file).ReadAt(kTagIndexHeaderSize + first * kTagIndexRecordSize, into)) return false;
-    kernel_(bytes_.data(), count, query_, scores_.data());
+    // Runs of records that hold nothing above the floor are passed over on
+    // their highest score; the others are scored record by record.
     uint32_t floor = best_.Floor();
-    for (size_t i = 0; i < count; ++i) {
-      if (scores_[i] <= floor) continue;
-      best_.Offer({scores_[i], file, static_cast<uint32_t>(first + i)});
-      floor = best_.Floor();
+    for (size_t from = 0; from < count; from += kScanRun) {
+      const size_t to = std::min(from + kScanRun, count);
+      const std::byte* run = bytes_.data() + from * kTagIndexRecordSize;
+      if (kernel_(run, to - from, query_) <= floor) continue;
+      for (size_t i = from; i < to; ++i) {
+        const uint32_t score = TagScore(bytes_.data() + i * kTagIndexRecordSize, query_);
+        if (score <= floor) continue;
+        best_.Offer({score, file, static_cast<uint32_t>(first + i)});
+        floor = best_.Floor();
+      }
     }
     return true;
   }
@@ -94,7 +104,6 @@ class ScanWorker {
   TagScoreKernel kernel_;
   TagHitCollector best_;
   std::vector<std::byte> bytes_;
-  std::vector<uint8_t> scores_;
   TagScanReport report_;
   TagScanCursor cursor_;
 };

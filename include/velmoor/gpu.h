@@ -44,7 +44,9 @@ VELMOOR_GPU_API uint32_t VelmoorGpu_TrimRenderContext(void) VELMOOR_NOEXCEPT;
 /* Clears to background, draws 1..1,000,000 commands on the GPU and copies width x height pixels back.
  *
  * Same pixels as VelmoorRaster_RenderCommands for rectangles, discs of odd diameter and lines
- * that are horizontal, vertical or at 45 degrees. Different:
+ * that are horizontal, vertical or at 45 degrees, anywhere in the 32-bit range (where the
+ * shader's 32-bit arithmetic would wrap for one, it is drawn on the CPU by the CPU's rule).
+ * Different:
  * - other slanted lines: point i of steps = max(|dx|, |dy|) is (x1 + dx*i/steps, y1 + dy*i/steps),
  *   truncated, where the CPU walks an error term: (0,0)-(3,1) gives (2,0) for the CPU's (2,1);
  * - a disc of even diameter d stays inside its bounding square: the CPU also sets (x1 + d, y1 + d/2);
@@ -63,6 +65,15 @@ VELMOOR_GPU_API uint32_t VelmoorGpu_RenderOperations(const VelmoorOperation* ope
 /* Writes popcount(masks[i] & query) to scores[i] for every mask, computed on the GPU. */
 VELMOOR_GPU_API uint32_t VelmoorGpu_ScoreTags(const uint64_t* masks, uint32_t count, uint64_t query, uint32_t* scores,
                                               uint64_t memoryBudget) VELMOOR_NOEXCEPT;
+/* Tag index files that change while they are searched give VELMOOR_FILE_INVALID as far as can
+ * be seen: a rename over a path (VelmoorGpu_SearchTagFiles; VelmoorGpu_TopTags reads the file it
+ * opened), a truncation or extension always; on Windows no writer can open a file while it is
+ * held; on POSIX every change that begins after the file was opened (a file changed within the
+ * file system's last time step is looked at again once the step has passed, before it is read),
+ * and a write under way at the open when the file changes again within 50 ms (a file changed
+ * less than 50 ms before the last look is looked at again once it has been quiet that long).
+ * Not seen: a write under way at the open that stalls mid-write for longer with no further
+ * change; writes through a mapping made before the search. The README has the details. */
 /* Returns up to k records of a tag index file with the highest non-zero scores, best first. */
 VELMOOR_GPU_API uint32_t VelmoorGpu_TopTags(const VelmoorChar16* path, uint64_t query, uint32_t k, uint32_t* outIndices,
                                             uint32_t* outScores, uint32_t* outCount, uint64_t memoryBudget) VELMOOR_NOEXCEPT;

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <random>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -159,11 +159,11 @@ TEST_F(SearchTagFilesTest, AFileReplacedDuringTheSearchGivesFiveAndNeverAMixedAn
   const std::vector<std::basic_string<VelmoorChar16>> paths{other, path, path};
   const std::vector<VelmoorTagHit> answerA = ReferenceAnswer({{0x7}, a, a}, 0x3, 3);
   const std::vector<VelmoorTagHit> answerB = ReferenceAnswer({{0x7}, b, b}, 0x3, 3);
-  std::atomic<bool> stop{false};
-  std::thread replacer([&] {
+  // Stopped and joined however the test ends.
+  const std::jthread replacer([&](const std::stop_token& stop) {
     test::FixtureFolder versions("search_tag_files_versions");
     const auto bytesA = test::TagIndexBytes(a), bytesB = test::TagIndexBytes(b);
-    for (int n = 0; !stop.load(); ++n) {
+    for (int n = 0; !stop.stop_requested(); ++n) {
       std::error_code failed;
       fs::rename(versions.Write("next.vmgi", n % 2 == 0 ? bytesB : bytesA), folder_.path() / "index.vmgi", failed);
     }
@@ -182,8 +182,6 @@ TEST_F(SearchTagFilesTest, AFileReplacedDuringTheSearchGivesFiveAndNeverAMixedAn
     const std::vector<VelmoorTagHit> answer = out.Answer();
     ASSERT_TRUE(answer == answerA || answer == answerB) << ::testing::PrintToString(answer);
   }
-  stop = true;
-  replacer.join();
   EXPECT_GT(changed, 0) << "no call saw the file replaced";
 }
 

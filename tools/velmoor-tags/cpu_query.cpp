@@ -6,21 +6,22 @@
 
 #include "gpu/tags/read_only_file.h"
 #include "gpu/tags/tag_index_format.h"
+#include "tools/velmoor-tags/display_text.h"
+#include "tools/velmoor-tags/file_names.h"
 #include "tools/velmoor-tags/index_file.h"
-#include "tools/velmoor-tags/utf8_path.h"
 
 namespace velmoor::tools {
 namespace {
 
 constexpr uint32_t kNoFile = 0xFFFFFFFFu;
 
-std::string Changed(const std::string& name) { return name + " changed during the query; run it again"; }
+std::string Changed(const std::string& name) { return Printable(name) + " changed during the query; run it again"; }
 
 // Why the search refused the file `name`, as far as the file as it is now tells.
 std::string WhyRefused(const std::string& name) {
   IndexFile index;
   std::string error;
-  return index.Open(name, error) ? Changed(name) : error;
+  return index.Open(name, error) || index.KeptChanging() ? Changed(name) : error;
 }
 
 uint64_t RecordsOfSize(uint64_t size) { return size < kTagIndexHeaderSize ? 0 : (size - kTagIndexHeaderSize) / kTagIndexRecordSize; }
@@ -29,7 +30,7 @@ class CpuQuery {
  public:
   CpuQuery(const std::vector<std::string>& names, uint64_t query) : names_(names), query_(query), before_(names.size()) {
     paths_.reserve(names.size());
-    for (const std::string& name : names) paths_.push_back(ExportPathOf(name));
+    for (const std::string& name : names) paths_.push_back(ExportPath(name));
     for (const auto& path : paths_) pointers_.push_back(path.c_str());
   }
 

@@ -6,6 +6,8 @@
 
 #include "gpu/tags/tag_hits.h"
 #include "tools/velmoor-tags/cpu_query.h"
+#include "tools/velmoor-tags/display_text.h"
+#include "tools/velmoor-tags/file_names.h"
 #include "tools/velmoor-tags/hit_records.h"
 #include "tools/velmoor-tags/index_file.h"
 #include "tools/velmoor-tags/record_text.h"
@@ -123,20 +125,30 @@ const char* DescribeResult(uint32_t result) {
   return "unknown result";
 }
 
+int Changed(const std::string& name, std::FILE* err) {
+  std::fprintf(err, "velmoor-tags: %s changed during the query; run it again\n", Printable(name).c_str());
+  return 1;
+}
+
 // One export call per file, each asked for k: the best k of all lie within
 // the files' own best k. The file stays open from before the search until
 // its hits' records are read back, which must give the search's scores,
 // and the file must then still be the one its name names: otherwise the
-// search saw another version of it.
+// search saw another version of it. Once all are done every name is looked
+// up again, so that the answer is that of all the files as they stood
+// together, not of one before another was replaced.
 int QueryOnGpu(const QueryLine& line, const ToolContext& io, std::vector<ShownHit>& hits) {
+  std::vector<FileIdentity> read(line.files.size());
   for (uint32_t f = 0; f < line.files.size(); ++f) {
     const std::string& name = line.files[f];
     IndexFile index;
     std::string error;
     if (!index.Open(name, error)) {
+      if (index.KeptChanging()) return Changed(name, io.err);
       std::fprintf(io.err, "velmoor-tags: %s\n", error.c_str());
       return 1;
     }
+    read[f] = index.Identity();
     // No answer is longer than the record count, so no more room is needed.
     const auto room = static_cast<uint32_t>(std::min<uint64_t>(line.k, index.RecordCount()));
     std::vector<uint32_t> indices(room), scores(room);
@@ -148,14 +160,15 @@ int QueryOnGpu(const QueryLine& line, const ToolContext& io, std::vector<ShownHi
         result == VELMOOR_OK
             ? found > room || !ReadHitRecords(index.Source(), index.RecordCount(), line.query, fileHits, hits) || !index.StillTheSame()
             : result == VELMOOR_FILE_INVALID && !index.StillTheSame();
-    if (changed) {
-      std::fprintf(io.err, "velmoor-tags: %s changed during the query; run it again\n", name.c_str());
-      return 1;
-    }
+    if (changed) return Changed(name, io.err);
     if (result != VELMOOR_OK) {
-      std::fprintf(io.err, "velmoor-tags: query of %s failed (%u): %s\n", name.c_str(), result, DescribeResult(result));
+      std::fprintf(io.err, "velmoor-tags: query of %s failed (%u): %s\n", Printable(name).c_str(), result, DescribeResult(result));
       return 1;
     }
+  }
+  for (uint32_t f = 0; f < line.files.size(); ++f) {
+    FileIdentity now;
+    if (!IdentifyPath(ExportPath(line.files[f]).c_str(), now) || !(now == read[f])) return Changed(line.files[f], io.err);
   }
   KeepBestShownHits(hits, line.k);
   return 0;
@@ -166,14 +179,18 @@ void Print(const QueryLine& line, const std::vector<ShownHit>& hits, std::FILE* 
     std::fprintf(out, "no record shares a tag with the query\n");
     return;
   }
-  // One file: index, score, id. Several: the file first.
+  // One file: index, score, id. Several: the file first, padded to the widest.
   const bool several = line.files.size() > 1;
-  int width = 4;
-  for (const std::string& name : line.files) width = std::max(width, static_cast<int>(std::min<size_t>(name.size(), 200)));
-  if (several) std::fprintf(out, "%-*s  ", width, "file");
+  size_t width = 4;
+  for (const std::string& name : line.files) width = std::max(width, std::min<size_t>(PrintableWidth(name), 200));
+  const auto padded = [&](const std::string& shown, size_t shownWidth) {
+    return shown + std::string(width - std::min(width, shownWidth), ' ');
+  };
+  if (several) std::fprintf(out, "%s  ", padded("file", 4).c_str());
   std::fprintf(out, "%10s  %5s  %s\n", "index", "score", "id");
   for (const ShownHit& shown : hits) {
-    if (several) std::fprintf(out, "%-*s  ", width, line.files[shown.hit.file].c_str());
+    const std::string& name = line.files[shown.hit.file];
+    if (several) std::fprintf(out, "%s  ", padded(Printable(name), PrintableWidth(name)).c_str());
     std::fprintf(out, "%10u  %5u  %s\n", shown.hit.index, shown.hit.score, FormatId(shown.id).c_str());
   }
 }
