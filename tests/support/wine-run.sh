@@ -72,5 +72,12 @@ export DISPLAY=":$(head -n1 "$display_file")"
   fi
 ) 9>"$state_dir/prefix.lock"
 
+started=$(date +%s%N)
 wine "$exe" "$@"
-exit $?
+status=$?
+# Wine that fails before the program starts prints nothing with WINEDEBUG
+# at -all, which would leave CTest an empty log: say how and when it ended.
+if [ $status -ne 0 ] && [ $status -ne 77 ]; then
+  echo "wine-run: $(basename "$exe") ended with status $status after $((($(date +%s%N) - started) / 1000000)) ms" >&2
+fi
+exit $status
