@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "common/utf16.h"
 #include "gpu/context/adapter_choice.h"
+#include "gpu/context/software_device_loop_limit.h"
 #include "gpu/render/command_shader.h"
 
 namespace velmoor {
@@ -73,10 +75,6 @@ uint32_t ChooseMemoryType(const VkPhysicalDeviceMemoryProperties& memory, uint32
   return best;
 }
 
-// Mesa's software device ends each lane group's invocation after this many
-// loop passes, counted over all its loops and lanes.
-constexpr uint32_t kSoftwareDeviceLoopPasses = 65535;
-
 // The Vulkan version this library asks of the instance: 1.2 where the loader
 // offers it (the driver's identity is core there), else what it offers. The
 // loader's own entry points are called directly: a layer loaded into the
@@ -97,9 +95,10 @@ bool HasDeviceExtension(VkPhysicalDevice physicalDevice, const char* name) {
 }
 
 // Whether the device limits loop passes, and its lanes per group. The
-// software device is known by its driver; where the driver cannot be asked
-// (a device below Vulkan 1.1), a Mesa device of type CPU counts as it, with a
-// whole draw group of lanes.
+// software device is known by its driver, and whether its release limits
+// loops by the driver's description of itself; where the driver cannot be
+// asked (a device below Vulkan 1.1), a Mesa device of type CPU counts as a
+// limited one, with a whole draw group of lanes.
 void DescribeLoopLimit(VkPhysicalDevice physicalDevice, const VkPhysicalDeviceProperties& properties, VulkanAdapter& out) {
   out.loopPassLimit = 0;
   out.lanesPerGroup = 1;
@@ -121,7 +120,11 @@ void DescribeLoopLimit(VkPhysicalDevice physicalDevice, const VkPhysicalDevicePr
   const bool software = knowsDriver ? driver.driverID == VK_DRIVER_ID_MESA_LLVMPIPE
                                     : properties.vendorID == VK_VENDOR_ID_MESA && properties.deviceType == VK_PHYSICAL_DEVICE_TYPE_CPU;
   if (!software) return;
-  out.loopPassLimit = kSoftwareDeviceLoopPasses;
+  const auto* infoEnd = static_cast<const char*>(std::memchr(driver.driverInfo, 0, VK_MAX_DRIVER_INFO_SIZE));
+  const std::string_view info(driver.driverInfo,
+                              infoEnd == nullptr ? VK_MAX_DRIVER_INFO_SIZE : static_cast<size_t>(infoEnd - driver.driverInfo));
+  out.loopPassLimit = knowsDriver ? SoftwareDeviceLoopPasses(info) : kSoftwareDeviceLoopPasses;
+  if (out.loopPassLimit == 0) return;
   out.lanesPerGroup = subgroup.subgroupSize == 0 ? kDrawGroupSize : std::min(subgroup.subgroupSize, kDrawGroupSize);
 }
 

@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <bit>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/gpu/d3d12_test_support.h"
+#include "tests/support/gpu_driver_probes.h"
 #include "tests/support/test_platform.h"
 #include "velmoor/gpu.h"
 
@@ -17,6 +19,7 @@ namespace {
 using velmoor::test::LiveCompilerBlobs;
 using velmoor::test::ProcessThreadCount;
 using velmoor::test::RunningUnderWine;
+using velmoor::test::WhyGpuScoresCannotBeChecked;
 
 constexpr uint32_t kSentinel = 0xDEADBEEF;
 constexpr uint64_t kAmpleBudget = uint64_t{4} << 30;
@@ -58,19 +61,19 @@ TEST(D3d12Scorer, EachCallGivesBackItsBlobsAndDevice) {
 }
 
 // Calls share nothing: each selects its adapter and makes its own device.
-// Under Wine this is the one check of concurrent calls, since their scores
-// cannot be read there.
+// Where the driver writes no scores, each call must still complete.
 TEST(D3d12Scorer, ConcurrentCallsEachComplete) {
+  const bool scoresChecked = WhyGpuScoresCannotBeChecked().empty();
   std::atomic<int> failures{0};
   std::vector<std::thread> threads;
   for (int t = 0; t < 4; ++t)
-    threads.emplace_back([&failures, t] {
+    threads.emplace_back([&failures, scoresChecked, t] {
       std::vector<uint64_t> masks(1000 + 300 * t, 0xFFull << t);
       std::vector<uint32_t> scores(masks.size());
       for (int call = 0; call < 3; ++call) {
         const auto count = static_cast<uint32_t>(masks.size());
         if (VelmoorGpu_ScoreTags(masks.data(), count, 0xFF, scores.data(), uint64_t{16} * count) != VELMOOR_OK) ++failures;
-        if (!RunningUnderWine())
+        if (scoresChecked)
           for (uint32_t score : scores) failures += score != static_cast<uint32_t>(8 - t);
       }
     });
@@ -87,8 +90,7 @@ TEST(D3d12Scorer, ScoresPastOneDispatchInSlices) {
   std::vector<uint32_t> scores(kCount, kSentinel);
   const uint64_t query = 0xF0F0F0F00F0F0F0Full;
   ASSERT_EQ(VelmoorGpu_ScoreTags(masks.data(), kCount, query, scores.data(), uint64_t{16} * kCount), VELMOOR_OK);
-  if (RunningUnderWine())
-    GTEST_SKIP() << "this Wine ignores UAVs bound through descriptor tables, so no score is written; the call itself ran";
+  if (const std::string& why = WhyGpuScoresCannotBeChecked(); !why.empty()) GTEST_SKIP() << why << "; the call itself ran";
   for (uint32_t at : {0u, 1u, kCount - 2, kCount - 1}) EXPECT_EQ(scores[at], static_cast<uint32_t>(std::popcount(masks[at] & query))) << at;
 }
 

@@ -7,17 +7,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "tests/support/test_platform.h"
 #include "velmoor/gpu.h"
 
 namespace velmoor::test {
 
 inline constexpr uint32_t kSentinel = 0xDEADBEEFu;
-
-// This Wine's Direct3D 12 ignores UAVs bound through descriptor tables, which
-// is how the scorer binds its output.
-inline constexpr const char* kWineScorerSkipReason =
-    "scores cannot be checked under Wine: its Direct3D 12 ignores descriptor-table UAVs, which the scorer writes through";
 
 inline VelmoorDrawCommand Rect(int32_t x, int32_t y, int32_t w, int32_t h, uint32_t color) {
   return {VELMOOR_DRAW_RECT, x, y, w, h, color, 0};
@@ -39,26 +33,6 @@ inline uint32_t RenderOnGpu(const std::vector<VelmoorDrawCommand>& commands, uin
   return VelmoorGpu_RenderCommands(commands.data(), static_cast<uint32_t>(commands.size()), width, height, background, pixels.data(),
                                    RenderNeed(commands.size(), width, height));
 }
-
-// Direct3D 12 under Wine runs on Mesa's software Vulkan device, which ends
-// each shader invocation after 65,535 loop passes. The Direct3D 12 backend
-// reports no such limit (only long lines leave its GPU), so there a very
-// large command is drawn only in part; the Vulkan backend draws such
-// commands on the CPU.
-inline bool OnTheSoftwareDeviceUnderWine() {
-  if (!RunningUnderWine()) return false;
-  uint64_t memory = 0;
-  VelmoorChar16 name[9] = {};
-  if (VelmoorGpu_Probe(&memory, name, 9) != VELMOOR_OK) return false;
-  const char* expected = "llvmpipe";
-  for (int i = 0; i < 8; ++i)
-    if (name[i] != static_cast<VelmoorChar16>(expected[i])) return false;
-  return true;
-}
-
-inline constexpr const char* kWineLoopLimitSkipReason =
-    "Direct3D 12 under Wine runs on the software Vulkan device, which ends every shader invocation after 65,535 loop passes; "
-    "the Direct3D 12 backend reports no such limit, so a command that needs more is drawn only in part there";
 
 // Equal images, or the number of differing pixels and the first of them.
 inline testing::AssertionResult SameImage(const std::vector<uint32_t>& actual, const std::vector<uint32_t>& expected, uint32_t width) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <climits>
 #include <random>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "tests/gpu/gpu_test_support.h"
 #include "tests/gpu/random_commands.h"
 #include "tests/gpu/shader_reference.h"
+#include "tests/support/gpu_driver_probes.h"
 #include "velmoor/gpu.h"
 
 namespace velmoor::test {
@@ -211,13 +213,14 @@ TEST(GpuRender, AFullLaneGroupOfLargeCommandsDrawsCompletely) {
   EXPECT_TRUE(SameImage(pixels, ShaderReferenceImage(commands, 1024, 1024, 0x0A0A0A), 1024));
 }
 
-// The software Vulkan device ends each lane group's shader invocation after
-// 65,535 loop passes; commands that could reach that are drawn on the CPU.
-// Commands of exactly 65,535 passes stay on the GPU there, one more goes to
-// the CPU, and so does one that would bring its workgroup's largest eight
-// over the limit: each is drawn completely.
+// Releases of the software Vulkan device before Mesa 25 end each lane
+// group's shader invocation after 65,535 loop passes; commands that could
+// reach that are drawn on the CPU there. Commands of exactly 65,535 passes
+// stay on the GPU, one more goes to the CPU, and so does one that would bring
+// its workgroup's largest eight over the limit: each is drawn completely, on
+// every device.
 TEST(GpuRender, CommandsAtTheSoftwareDeviceLoopLimit) {
-  if (OnTheSoftwareDeviceUnderWine()) GTEST_SKIP() << kWineLoopLimitSkipReason;
+  if (const std::string& why = WhyLongShaderLoopsCannotBeChecked(); !why.empty()) GTEST_SKIP() << why;
   struct Case {
     const char* what;
     uint32_t width, height;
@@ -251,7 +254,7 @@ TEST(GpuRender, CommandsAtTheSoftwareDeviceLoopLimit) {
 }
 
 TEST(GpuRender, LargeCommandsDrawEveryPixel) {
-  if (OnTheSoftwareDeviceUnderWine()) GTEST_SKIP() << kWineLoopLimitSkipReason;
+  if (const std::string& why = WhyLongShaderLoopsCannotBeChecked(); !why.empty()) GTEST_SKIP() << why;
   struct Case {
     const char* what;
     uint32_t width, height;

@@ -3,11 +3,12 @@
 
 #include <bit>
 #include <random>
+#include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/gpu/gpu_test_support.h"
-#include "tests/support/test_platform.h"
+#include "tests/support/gpu_driver_probes.h"
 #include "velmoor/gpu.h"
 
 namespace velmoor::test {
@@ -38,7 +39,7 @@ testing::AssertionResult ScoresMatchPopcount(const std::vector<uint64_t>& masks,
 class GpuScoresChecked : public testing::Test {
  protected:
   void SetUp() override {
-    if (RunningUnderWine()) GTEST_SKIP() << kWineScorerSkipReason;
+    if (const std::string& why = WhyGpuScoresCannotBeChecked(); !why.empty()) GTEST_SKIP() << why;
   }
 };
 

@@ -1,8 +1,12 @@
 #include "tests/gpu/tag_fixtures.h"
 
 #include <bit>
+#include <chrono>
+#include <cstdio>
 #include <fstream>
+#include <random>
 #include <stdexcept>
+#include <thread>
 
 #include "gpu/tags/tag_index_format.h"
 
@@ -21,15 +25,83 @@ std::vector<std::byte> TagIndexBytes(const std::vector<uint64_t>& masks) {
   return bytes;
 }
 
-FixtureFolder::FixtureFolder(const std::string& name) : path_(std::filesystem::current_path() / "tag_fixtures" / name) {
-  std::filesystem::remove_all(path_);
+namespace {
+
+// Made by this process alone: creating a folder fails where one exists, so
+// a name another process took is never shared, only passed over.
+class OwnFolder {
+ public:
+  OwnFolder() {
+    const std::filesystem::path root = std::filesystem::current_path() / "tag_fixtures";
+    std::filesystem::create_directories(root);
+    std::random_device entropy;
+    std::mt19937_64 names((uint64_t{entropy()} << 32) ^ entropy() ^
+                          static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()));
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      char name[24];
+      std::snprintf(name, sizeof name, "process-%016llx", static_cast<unsigned long long>(names()));
+      if (std::filesystem::create_directory(root / name)) {
+        path_ = root / name;
+        return;
+      }
+    }
+    throw std::runtime_error("no folder of this process's own could be made under " + root.string());
+  }
+  ~OwnFolder() { RemoveTree(path_); }
+  OwnFolder(const OwnFolder&) = delete;
+  OwnFolder& operator=(const OwnFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace
+
+const std::filesystem::path& ProcessFolder() {
+  static const OwnFolder folder;
+  return folder.path();
+}
+
+namespace {
+
+// One pass over the tree: each folder is listed once, before anything in it
+// is removed, so no removal moves a listing on.
+void RemoveOnce(const std::filesystem::path& path) {
+  std::error_code failed;
+  const std::filesystem::file_status status = std::filesystem::symlink_status(path, failed);
+  if (status.type() == std::filesystem::file_type::not_found) return;
+  if (status.type() == std::filesystem::file_type::directory) {
+    std::vector<std::filesystem::path> entries;
+    for (std::filesystem::directory_iterator entry(path, failed), end; !failed && entry != end; entry.increment(failed))
+      entries.push_back(entry->path());
+    for (const std::filesystem::path& entry : entries) RemoveOnce(entry);
+  }
+  std::filesystem::remove(path, failed);
+}
+
+}  // namespace
+
+void RemoveTree(const std::filesystem::path& path) noexcept {
+  try {
+    // A file another process or thread still holds open on Windows is gone
+    // only when it lets go, and its folder cannot go before it: a few more
+    // passes give such removals their time.
+    std::error_code failed;
+    for (int pass = 0; pass < 5 && std::filesystem::symlink_status(path, failed).type() != std::filesystem::file_type::not_found; ++pass) {
+      if (pass > 0) std::this_thread::sleep_for(std::chrono::milliseconds(10 * pass));
+      RemoveOnce(path);
+    }
+  } catch (...) {
+  }
+}
+
+FixtureFolder::FixtureFolder(const std::string& name) : path_(ProcessFolder() / name) {
+  RemoveTree(path_);
   std::filesystem::create_directories(path_);
 }
 
-FixtureFolder::~FixtureFolder() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
+FixtureFolder::~FixtureFolder() { RemoveTree(path_); }
 
 std::filesystem::path FixtureFolder::Write(const std::filesystem::path& name, const std::vector<std::byte>& bytes) const {
   const std::filesystem::path file = path_ / name;

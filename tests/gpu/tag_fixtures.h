@@ -1,6 +1,6 @@
-// Tag index files for tests, written into a folder under the test's working
-// directory (inside the build tree), and the plain top-K rule they are
-// checked against.
+// Tag index files for tests, written into a folder of the test process's
+// own under its working directory (inside the build tree), and the plain
+// top-K rule they are checked against.
 #pragma once
 
 #include <cstddef>
@@ -17,7 +17,19 @@ namespace velmoor::test {
 // record are filled with a pattern (the reader must not care).
 std::vector<std::byte> TagIndexBytes(const std::vector<uint64_t>& masks);
 
-// A folder of fixture files, removed with everything in it when destroyed.
+// This process's own folder under the working directory, made on first use
+// and removed with everything in it when the process ends. Its name is one
+// that no other process has made, so test programs that run at the same time
+// (two in one Wine prefix, say) never write into each other's files.
+const std::filesystem::path& ProcessFolder();
+
+// Removes `path` and everything in it, as far as it can: entries that vanish
+// meanwhile, removed by someone else, count as removed, and each folder is
+// listed once per pass of a few, so it ends whatever happens under it.
+void RemoveTree(const std::filesystem::path& path) noexcept;
+
+// A folder of fixture files inside ProcessFolder(), removed with everything
+// in it when destroyed.
 class FixtureFolder {
  public:
   explicit FixtureFolder(const std::string& name);

@@ -1,6 +1,6 @@
 // VelmoorGpu_TopTags as a host calls it. Argument, file, budget and
 // no-adapter paths run everywhere; answers that need the GPU's scores skip
-// where there are none.
+// where the known-answer probe finds no adapter or a broken driver.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,7 +8,7 @@
 #include <string>
 
 #include "tests/gpu/tag_fixtures.h"
-#include "tests/support/test_platform.h"
+#include "tests/support/gpu_driver_probes.h"
 #include "velmoor/gpu.h"
 
 namespace velmoor {
@@ -18,17 +18,6 @@ using test::ScoredRecord;
 
 constexpr uint32_t kSentinel = 0xDEADBEEF;
 constexpr uint64_t kPlenty = uint64_t{1} << 40;
-
-// Empty when the scorer can produce real scores here, else why not.
-std::string GpuScoresUnavailable() {
-  if (test::RunningUnderWine()) return "scores are never written under Wine (descriptor-table UAVs are ignored)";
-  const uint64_t mask = 3;
-  uint32_t score = 0;
-  const uint32_t result = VelmoorGpu_ScoreTags(&mask, 1, 1, &score, 16);
-  if (result == VELMOOR_NO_ADAPTER) return "no GPU adapter";
-  if (result != VELMOOR_OK) return "the scorer fails here (result " + std::to_string(result) + ")";
-  return {};
-}
 
 struct Outputs {
   explicit Outputs(size_t k) : indices(k, kSentinel), scores(k, kSentinel) {}
@@ -140,21 +129,26 @@ TEST_F(TopTagsTest, ABudgetBelowSixteenBytesPerRecordGivesThree) {
 
 TEST_F(TopTagsTest, TheScorersOutcomeDecidesTheResult) {
   // With no adapter the scorer's 2 comes back with nothing written; with one,
-  // a budget of exactly 16 bytes per record is enough.
+  // a budget of exactly 16 bytes per record is enough. A driver that reports
+  // success without writing the scores leaves whatever the memory held, and
+  // a search over that answers nothing reliable.
   const auto path = WriteIndex("ten.vmgi", std::vector<uint64_t>(10, 0xFF));
   const uint64_t mask = 0xFF;
   uint32_t score = 0;
   const uint32_t scorer = VelmoorGpu_ScoreTags(&mask, 1, 0xFF, &score, 16);
+  if (const std::string& why = test::WhyGpuScoresCannotBeChecked(); scorer == VELMOOR_OK && !why.empty()) GTEST_SKIP() << why;
   Outputs out(4);
   EXPECT_EQ(Search(path, 0xFF, 4, out, 16 * 10), scorer);
-  if (scorer != VELMOOR_OK) {
+  if (scorer == VELMOOR_OK) {
+    EXPECT_EQ(out.Answer(), (std::vector<ScoredRecord>{{0, 8}, {1, 8}, {2, 8}, {3, 8}}));
+  } else {
     EXPECT_EQ(out.count, 0u);
     EXPECT_TRUE(out.Untouched());
   }
 }
 
 TEST_F(TopTagsTest, AnswersFollowTheInsertionRuleOnTheGpu) {
-  if (const std::string why = GpuScoresUnavailable(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string& why = test::WhyGpuScoresCannotBeChecked(); !why.empty()) GTEST_SKIP() << why;
   for (const test::TopTagsCase& c : test::TopTagsCases()) {
     Outputs out(c.k);
     ASSERT_EQ(Search(WriteIndex("case.vmgi", c.masks), c.query, c.k, out, 16 * c.masks.size()), VELMOOR_OK) << c.what;
@@ -163,7 +157,7 @@ TEST_F(TopTagsTest, AnswersFollowTheInsertionRuleOnTheGpu) {
 }
 
 TEST_F(TopTagsTest, RandomIndexesMatchACpuScanOnTheGpu) {
-  if (const std::string why = GpuScoresUnavailable(); !why.empty()) GTEST_SKIP() << why;
+  if (const std::string& why = test::WhyGpuScoresCannotBeChecked(); !why.empty()) GTEST_SKIP() << why;
   std::mt19937_64 random(77);
   // Sparse masks and sparse queries give many ties and many zero scores;
   // 70,000 records span several hundred thread groups.

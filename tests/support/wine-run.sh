@@ -21,6 +21,12 @@ export XDG_RUNTIME_DIR="$state_dir/tmp"
 export WINEARCH=win64
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINE_D3D_CONFIG=renderer=vulkan
+# With Mesa 25's software device, Wine's Direct3D 12 keeps shader-visible
+# descriptor heaps in Vulkan descriptor sets whose creation takes over a
+# second per heap (the scorer makes one per call); its other mode, heaps
+# kept in memory and written into sets when a list binds them, takes
+# milliseconds and scores the same.
+export VKD3D_CONFIG=${VKD3D_CONFIG:-virtual_heaps}
 compiler=n,b
 [ "${VELMOOR_WINE_D3DCOMPILER:-}" = builtin ] && compiler=b
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;d3dcompiler_47=$compiler"
@@ -66,5 +72,12 @@ export DISPLAY=":$(head -n1 "$display_file")"
   fi
 ) 9>"$state_dir/prefix.lock"
 
+started=$(date +%s%N)
 wine "$exe" "$@"
-exit $?
+status=$?
+# Wine that fails before the program starts prints nothing with WINEDEBUG
+# at -all, which would leave CTest an empty log: say how and when it ended.
+if [ $status -ne 0 ] && [ $status -ne 77 ]; then
+  echo "wine-run: $(basename "$exe") ended with status $status after $((($(date +%s%N) - started) / 1000000)) ms" >&2
+fi
+exit $status

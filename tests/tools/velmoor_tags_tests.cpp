@@ -3,6 +3,7 @@
 // moment the search reads it.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <bit>
 #include <cerrno>
 #include <chrono>
@@ -65,27 +66,39 @@ struct ToolRun {
   std::string out, err;
 };
 
-std::string Drain(std::FILE* file) {
-  std::string text;
-  std::rewind(file);
-  for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
-  std::fclose(file);
-  return text;
-}
+// A file for one stream of a run, in this process's own folder: the C
+// library's temporary files are named per process alone, and under Wine two
+// test programs in one prefix could be handed the same one.
+struct CapturedStream {
+  CapturedStream() {
+    static std::atomic<unsigned> taken{0};
+    path = ProcessFolder() / ("stream-" + std::to_string(taken++) + ".txt");
+    file = std::fopen(Utf8(path).c_str(), "w+b");
+    if (file == nullptr) std::abort();
+  }
+  // What was written, with the file closed and removed.
+  std::string Drain() {
+    std::string text;
+    std::rewind(file);
+    for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
+    std::fclose(file);
+    std::error_code ignored;
+    fs::remove(path, ignored);
+    return text;
+  }
+  fs::path path;
+  std::FILE* file;
+};
 
 // The tool's output goes to files opened beforehand, which the run then drains.
 struct ToolStreams {
-  ToolStreams() : out(std::tmpfile()), err(std::tmpfile()) {
-    if (out == nullptr || err == nullptr) std::abort();
-  }
-  std::FILE* out;
-  std::FILE* err;
+  CapturedStream out, err;
 };
 
 ToolRun RunTagsTool(std::vector<std::string> args, ToolStreams streams = {}) {
   args.insert(args.begin(), "velmoor-tags");
-  const int status = tools::RunTool(args, {streams.out, streams.err, &SearchOnCpu, &SearchFilesOnCpu});
-  return {status, Drain(streams.out), Drain(streams.err)};
+  const int status = tools::RunTool(args, {streams.out.file, streams.err.file, &SearchOnCpu, &SearchFilesOnCpu});
+  return {status, streams.out.Drain(), streams.err.Drain()};
 }
 
 // A run that must not wait: one still going after this long is stuck for good (a

@@ -1,5 +1,8 @@
 # Drives velmoor-tags as a user would.
-#   cmake -DTOOL=... -DEMULATOR=a|b|c -DWORK=folder -DPART=files|query -P velmoor_tags_tool.cmake
+#   cmake -DTOOL=... -DEMULATOR=a|b|c -DWORK=folder -DPART=files|query -DPROBE=... [-DCOMPILER=...]
+#         -P velmoor_tags_tool.cmake
+# PROBE is the GPU scores probe program; COMPILER, where given, the test-only
+# shader compiler that the program needs beside it to run on the GPU.
 # PART files: write and show round-trip a file, bad input lines are reported
 # with their line number, and a failed write leaves no file behind.
 # PART query: a query answers in score order (the gpu engine needs real GPU
@@ -112,9 +115,22 @@ elseif(PART STREQUAL "query")
   expect_match("${out}" "index +score +id\n +0 +3 +apple\n +4 +3 +kiwi\n +1 +1 +pear\n$" "query --engine cpu answer")
   run(query --engine cpu --threads 1 fruit.vmgi fruit.vmgi 5 2)
   expect_match("${out}" "fruit.vmgi +4 +1 +kiwi\n" "query --engine cpu over the same file twice")
-  if(emulator)
-    message("SKIPPED: scores are never written under Wine (descriptor-table UAVs are ignored)")
+  # The known-answer probe (tests/support/gpu_driver_probes.h) says whether
+  # scores can be checked here.
+  execute_process(COMMAND ${emulator} "${PROBE}" RESULT_VARIABLE probed OUTPUT_VARIABLE why ERROR_QUIET)
+  if(probed EQUAL 77)
+    string(STRIP "${why}" why)
+    message("SKIPPED: ${why}")
     return()
+  elseif(NOT probed EQUAL 0)
+    message(FATAL_ERROR "the GPU scores probe failed (${probed}): ${why}")
+  endif()
+  if(COMPILER)
+    # A copy of the program beside the test-only shader compiler, which the
+    # shipped program never sits beside.
+    file(COPY "${TOOL}" "${COMPILER}" DESTINATION "${WORK}/program")
+    get_filename_component(program "${TOOL}" NAME)
+    set(TOOL "${WORK}/program/${program}")
   endif()
   run(query fruit.vmgi "0,2,17" 3)
   if(code EQUAL 1 AND err MATCHES "no usable GPU adapter")
