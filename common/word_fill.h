@@ -14,12 +14,25 @@ namespace velmoor {
 // cannot, and it does not depend on how the compiler happened to lay out
 // that loop.
 inline constexpr size_t kCopiedFillWords = 64;
-inline constexpr size_t kCopyBlockWords = 1024;  // 4 KiB, stays in the first-level cache
-// Fills from this size on are larger than most last-level caches; they are
-// written around the caches, as memset does, so no line is read first.
-inline constexpr size_t kStreamedFillWords = size_t{4} << 20;  // 16 MiB
+// The copies take their source from the start of the run and double up to
+// this block. Copies this long get the C library's string-instruction path,
+// which writes whole cache lines without reading them first (4 KiB copies
+// ran 0.7 times as fast as memset over 8 MiB, 128 KiB copies 0.96 times);
+// the block is the source of every later copy, so it stays small enough for
+// the second-level cache.
+inline constexpr size_t kCopyBlockWords = 32768;  // 128 KiB
 
-// The same fill as FillWords, written around the caches where the processor
+// A fill larger than the last-level cache is written around the caches, as
+// memset does, so no line is read first; a smaller one stays in the cache,
+// where the next writer or reader finds it. Fills below this size are never
+// streamed, whatever the cache size.
+inline constexpr size_t kNeverStreamedBelowWords = size_t{1} << 18;  // 1 MiB
+
+// The length from which FillWords streams: the last-level cache's size as
+// the platform reports it, read once.
+size_t StreamedFillWords();
+
+// Writes `count` copies of `value` around the caches where the processor
 // allows it (one file per instruction set).
 void StreamWords(uint32_t* first, size_t count, uint32_t value);
 
@@ -53,7 +66,7 @@ inline void FillShortRun(uint32_t* first, size_t count, uint32_t value) {
   }
 }
 
-// FillWords for a non-zero value below the streaming size.
+// FillWords through the caches.
 inline void FillWordsCached(uint32_t* first, size_t count, uint32_t value) {
   if (count < kCopiedFillWords) {
     FillShortRun(first, count, value);
@@ -68,12 +81,29 @@ inline void FillWordsCached(uint32_t* first, size_t count, uint32_t value) {
   }
 }
 
-// Writes `count` copies of `value`; 0 goes through memset itself.
+// Writes `count` copies of `value`, streamed from `streamedFrom` words on;
+// 0 goes through memset itself.
+inline void FillWords(uint32_t* first, size_t count, uint32_t value, size_t streamedFrom) {
+  if (value == 0) {
+    std::memset(first, 0, count * sizeof(uint32_t));
+  } else if (count >= streamedFrom) {
+    StreamWords(first, count, value);
+  } else {
+    FillWordsCached(first, count, value);
+  }
+}
+
+// FillWords for runs long enough to be streamed: streams them when they
+// would not fit in the last-level cache.
+void FillLongWords(uint32_t* first, size_t count, uint32_t value);
+
+// Writes `count` copies of `value`, streamed when they would not fit in the
+// last-level cache.
 inline void FillWords(uint32_t* first, size_t count, uint32_t value) {
   if (value == 0) {
     std::memset(first, 0, count * sizeof(uint32_t));
-  } else if (count >= kStreamedFillWords) {
-    StreamWords(first, count, value);
+  } else if (count >= kNeverStreamedBelowWords) {
+    FillLongWords(first, count, value);
   } else {
     FillWordsCached(first, count, value);
   }
