@@ -28,6 +28,6 @@ size_t StreamedFillWords() {
   return words;
 }
 
-void FillLongWords(uint32_t* first, size_t count, uint32_t value) { FillWords(first, count, value, StreamedFillWords()); }
+void FillLongWords(uint32_t* first, size_t count, uint32_t value) { FillWordsWith(StoresForFill(count), first, count, value); }
 
 }  // namespace velmoor

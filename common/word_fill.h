@@ -81,20 +81,31 @@ inline void FillWordsCached(uint32_t* first, size_t count, uint32_t value) {
   }
 }
 
-// Writes `count` copies of `value`, streamed from `streamedFrom` words on;
-// 0 goes through memset itself.
-inline void FillWords(uint32_t* first, size_t count, uint32_t value, size_t streamedFrom) {
+// How a fill writes its words.
+enum class WordStores {
+  kCached,    // through the caches
+  kStreamed,  // around them, where the processor allows it
+};
+
+// The stores for a fill of `words` words: streamed when they would not fit
+// in the last-level cache.
+inline WordStores StoresForFill(size_t words) {
+  return words >= kNeverStreamedBelowWords && words >= StreamedFillWords() ? WordStores::kStreamed : WordStores::kCached;
+}
+
+// Writes `count` copies of `value` with the given stores; 0 goes through
+// memset itself, which makes the same choice.
+inline void FillWordsWith(WordStores stores, uint32_t* first, size_t count, uint32_t value) {
   if (value == 0) {
     std::memset(first, 0, count * sizeof(uint32_t));
-  } else if (count >= streamedFrom) {
+  } else if (stores == WordStores::kStreamed) {
     StreamWords(first, count, value);
   } else {
     FillWordsCached(first, count, value);
   }
 }
 
-// FillWords for runs long enough to be streamed: streams them when they
-// would not fit in the last-level cache.
+// FillWords for runs long enough to be streamed.
 void FillLongWords(uint32_t* first, size_t count, uint32_t value);
 
 // Writes `count` copies of `value`, streamed when they would not fit in the

@@ -26,8 +26,12 @@ inline void FillBoxClipped(const DrawTarget& target, int64_t left, int64_t top, 
   const size_t runLength = static_cast<size_t>(xe - xs);
   const size_t rows = static_cast<size_t>(ye - ys);
   if (runLength == stride) {
-    // Full-width rows are contiguous: one run for the whole box.
-    FillWords(row, runLength * rows, maskedColor, target.streamedFillWords);
+    // Full-width rows are contiguous: one run for the whole box. Whether it
+    // is streamed depends on all of the box's rows in the buffer, so a band
+    // of a threaded render stores its part as the single-threaded render
+    // stores the whole.
+    const auto boxRows = static_cast<size_t>(std::min<int64_t>(bottom, target.height) - std::max<int64_t>(top, 0));
+    FillWordsWith(StoresForFill(runLength * boxRows), row, runLength * rows, maskedColor);
     return;
   }
   // Later rows copy the first, for the reason FillWords copies. A row is at

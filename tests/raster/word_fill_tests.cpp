@@ -51,16 +51,22 @@ TEST(FillWords, WritesExactlyTheRunAtEveryLengthAndAlignment) {
 }
 
 TEST(FillWords, StreamedRunsAreExactAtEveryLength) {
-  // Streaming chosen from one word on: the aligned middle and both ragged ends.
+  // Short streamed runs: the aligned middle and both ragged ends.
   std::vector<size_t> lengths;
   for (size_t length = 0; length <= 70; ++length) lengths.push_back(length);
   lengths.push_back(kCopyBlockWords + 5);
-  ExpectExactRuns(lengths, [](uint32_t* first, size_t count, uint32_t value) { velmoor::FillWords(first, count, value, 1); });
+  ExpectExactRuns(lengths, [](uint32_t* first, size_t count, uint32_t value) {
+    velmoor::FillWordsWith(velmoor::WordStores::kStreamed, first, count, value);
+  });
 }
 
-TEST(FillWords, StreamsFromTheLastLevelCacheSize) {
-  // Never below the floor, whatever the platform reports.
-  EXPECT_GE(velmoor::StreamedFillWords(), kNeverStreamedBelowWords);
+TEST(FillWords, StreamsFromTheLastLevelCacheSizeAndNeverBelowTheFloor) {
+  using velmoor::StoresForFill, velmoor::WordStores;
+  const size_t streamedFrom = velmoor::StreamedFillWords();
+  EXPECT_GE(streamedFrom, kNeverStreamedBelowWords);
+  EXPECT_EQ(StoresForFill(streamedFrom - 1), WordStores::kCached);
+  EXPECT_EQ(StoresForFill(streamedFrom), WordStores::kStreamed);
+  EXPECT_EQ(StoresForFill(kNeverStreamedBelowWords - 1), WordStores::kCached);
 }
 
 }  // namespace
