@@ -17,12 +17,14 @@ inline std::vector<VelmoorDrawCommand> RandomOverlappingCommands(std::mt19937& r
                                                                  bool withUnsupportedKind) {
   const auto between = [&](int64_t lo, int64_t hi) { return static_cast<int32_t>(std::uniform_int_distribution<int64_t>(lo, hi)(rng)); };
   const int32_t span = std::max(width, height);
-  // Mostly small shapes, some of the surface's size, a few far larger.
+  // Mostly small shapes; a few dozen in any list up to the surface's size,
+  // a handful far larger, so that long lists stay cheap to draw.
+  const int64_t large = std::max<int64_t>(count / 32, 2);
   const auto extent = [&] {
-    const int32_t scale = between(0, 19);
-    if (scale < 14) return between(-2, 12);
-    if (scale < 19) return between(1, span);
-    return between(span, 4 * span + 8);
+    const int64_t scale = between(0, 4 * large - 1);
+    if (scale == 0) return between(span, 4 * span + 8);
+    if (scale < 5) return between(1, span);
+    return between(-2, 12);
   };
   const auto coordinate = [&](int32_t size) {
     if (between(0, 199) == 0) return between(0, 1) ? between(INT32_MIN, INT32_MIN + 1000) : between(INT32_MAX - 1000, INT32_MAX);
@@ -43,7 +45,7 @@ inline std::vector<VelmoorDrawCommand> RandomOverlappingCommands(std::mt19937& r
         const int32_t shape = between(0, 3);  // horizontal, vertical, a point, slanted
         const int32_t x2 = shape == 1 || shape == 2 ? x1 : coordinate(width);
         const int32_t y2 = shape == 0 || shape == 2 ? y1 : coordinate(height);
-        const int32_t thickness = between(0, 9) == 0 ? between(-3, 2 * span) : between(-2, 7);
+        const int32_t thickness = between(0, 4 * large - 1) == 0 ? between(-3, 2 * span) : between(-2, 7);
         cmds.push_back({VELMOOR_DRAW_LINE, x1, y1, x2, y2, color, thickness});
       }
     }
