@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 
 namespace velmoor {
 
@@ -63,6 +64,37 @@ inline void FillShortRun(uint32_t* first, size_t count, uint32_t value) {
     first[0] = value;
     first[count / 2] = value;
     end[-1] = value;
+  }
+}
+
+// FillShortRun for `rows` runs of the same length, `stride` words apart:
+// the size class is chosen once for all of them.
+inline void FillShortRuns(uint32_t* first, size_t stride, size_t rows, size_t count, uint32_t value) {
+  const uint32_t quad[4] = {value, value, value, value};
+  const auto eachRow = [&](auto&& fillRow) {
+    for (size_t r = 0; r < rows; ++r) fillRow(first + r * stride);
+  };
+  const auto bothEnds = [&](auto quadsConstant) {
+    constexpr size_t kQuads = decltype(quadsConstant)::value;
+    eachRow([&](uint32_t* at) {
+      for (size_t i = 0; i < kQuads; ++i) std::memcpy(at + 4 * i, quad, sizeof quad);
+      for (size_t i = 0; i < kQuads; ++i) std::memcpy(at + count - 4 * kQuads + 4 * i, quad, sizeof quad);
+    });
+  };
+  if (count >= 32) {
+    bothEnds(std::integral_constant<size_t, 8>{});
+  } else if (count >= 16) {
+    bothEnds(std::integral_constant<size_t, 4>{});
+  } else if (count >= 8) {
+    bothEnds(std::integral_constant<size_t, 2>{});
+  } else if (count >= 4) {
+    bothEnds(std::integral_constant<size_t, 1>{});
+  } else if (count > 0) {
+    eachRow([&](uint32_t* at) {
+      at[0] = value;
+      at[count / 2] = value;
+      at[count - 1] = value;
+    });
   }
 }
 

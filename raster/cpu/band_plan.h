@@ -9,9 +9,9 @@
 namespace velmoor::raster {
 
 struct BandPlan {
-  uint32_t threads;   // the calling thread and threads - 1 helpers
-  uint32_t bands;     // 1 when the calling thread draws alone
-  int32_t bandRows;   // every band but the last has this many rows
+  uint32_t threads;  // the calling thread and threads - 1 helpers
+  uint32_t bands;    // 1 when the calling thread draws alone
+  int32_t bandRows;  // every band but the last has this many rows
 };
 
 // `requested` is the caller's thread count (0: one per processor), never more

@@ -43,7 +43,7 @@ inline CommandRows RowsOfCommand(const DrawCommand& cmd, int32_t width, int32_t 
 }
 
 inline bool RowsMeet(CommandRows rows, int32_t top, int32_t bottom) {
-  return static_cast<int32_t>(rows >> 16) < bottom && static_cast<int32_t>(rows & 0xFFFFu) > top;
+  return static_cast<int32_t>(rows >> 16)<bottom&& static_cast<int32_t>(rows & 0xFFFFu)> top;
 }
 
 // Storage for the rows of a list of commands, for the length of one call.

@@ -34,12 +34,14 @@ inline void FillBoxClipped(const DrawTarget& target, int64_t left, int64_t top, 
     FillWordsWith(StoresForFill(runLength * boxRows), row, runLength * rows, maskedColor);
     return;
   }
-  // Later rows copy the first, for the reason FillWords copies. A row is at
-  // most 16384 words, far below any streaming size.
-  FillWords(row, runLength, maskedColor);
-  if (runLength < kCopiedFillWords || maskedColor == 0) {
-    for (size_t r = 1; r < rows; ++r) FillWords(row + r * stride, runLength, maskedColor);
+  if (maskedColor == 0) {
+    for (size_t r = 0; r < rows; ++r) std::memset(row + r * stride, 0, runLength * sizeof(uint32_t));
+  } else if (runLength < kCopiedFillWords) {
+    FillShortRuns(row, stride, rows, runLength, maskedColor);
   } else {
+    // Later rows copy the first, for the reason FillWords copies. A row is
+    // at most 16384 words, far below any streaming size.
+    FillWordsCached(row, runLength, maskedColor);
     for (size_t r = 1; r < rows; ++r) std::memcpy(row + r * stride, row, runLength * sizeof(uint32_t));
   }
 }

@@ -39,8 +39,8 @@ class WorkerPool {
   struct Request {
     HelperWork work;
     void* context;
-    uint32_t unclaimed = 0;              // offered runs no worker has taken
-    std::atomic<uint32_t> running{0};    // taken runs that have not returned
+    uint32_t unclaimed = 0;            // offered runs no worker has taken
+    std::atomic<uint32_t> running{0};  // taken runs that have not returned
     Request* next = nullptr;
     bool queued = false;
   };

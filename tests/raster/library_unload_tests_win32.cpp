@@ -1,9 +1,8 @@
 // A host that loads VelmoorRaster, draws with helper threads and frees it
 // again: the library must really leave the process (nothing of it keeps a
 // reference or a thread), and loading it anew must work.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <vector>
 

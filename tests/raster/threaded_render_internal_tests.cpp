@@ -31,7 +31,8 @@ using velmoor::raster::BandPlan;
 std::vector<uint32_t> SingleThreaded(int32_t width, int32_t height, const std::vector<VelmoorDrawCommand>& cmds, bool clear,
                                      Result& result) {
   std::vector<uint32_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height), 0xDEADBEEFu);
-  result = velmoor::raster::RenderCommandList(pixels.data(), width, height, cmds.data(), static_cast<uint32_t>(cmds.size()), 0x102030, clear);
+  result =
+      velmoor::raster::RenderCommandList(pixels.data(), width, height, cmds.data(), static_cast<uint32_t>(cmds.size()), 0x102030, clear);
   return pixels;
 }
 
@@ -60,7 +61,8 @@ TEST(ThreadedRenderer, SteadyFramesAllocateNothing) {
   const auto cmds = velmoor::test::RandomOverlappingCommands(rng, 1280, 720, 30000, false);
   std::vector<uint32_t> pixels(1280 * 720);
   const auto render = [&] {
-    return velmoor::raster::RenderCommandListThreaded(pixels.data(), 1280, 720, cmds.data(), static_cast<uint32_t>(cmds.size()), 0, true, 0);
+    return velmoor::raster::RenderCommandListThreaded(pixels.data(), 1280, 720, cmds.data(), static_cast<uint32_t>(cmds.size()), 0, true,
+                                                      0);
   };
   ASSERT_EQ(render(), kOk);  // the first frame may make the helpers and storage
   velmoor::test::AllocationScope scope;
@@ -86,8 +88,9 @@ TEST(ThreadedRenderer, EveryCutIntoBandsDrawsTheSingleThreadedPixels) {
           for (uint32_t threads : {1u, 2u, 5u}) {
             std::vector<uint32_t> pixels(expected.size(), 0xDEADBEEFu);
             const VelmoorDrawCommand unused{};
-            const Result result = velmoor::raster::RenderCommandListInBands(pixels.data(), width, height, cmds.empty() ? &unused : cmds.data(),
-                                                                            length, 0x102030, length % 2 == 0, BandPlan{threads, bands, bandRows});
+            const Result result =
+                velmoor::raster::RenderCommandListInBands(pixels.data(), width, height, cmds.empty() ? &unused : cmds.data(), length,
+                                                          0x102030, length % 2 == 0, BandPlan{threads, bands, bandRows});
             const std::string what = std::to_string(height) + " rows in bands of " + std::to_string(bandRows) + ", " +
                                      std::to_string(length) + " commands, " + std::to_string(threads) + " threads";
             EXPECT_EQ(result, expectedResult) << what;

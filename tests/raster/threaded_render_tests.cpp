@@ -77,7 +77,7 @@ TEST(RenderCommandsThreaded, GivesTheSingleThreadedPixelsOnRandomLists) {
   // Frames large enough to be cut into bands and small ones that are not,
   // heights that no band count divides, lists long and short.
   const Frame frames[] = {{1920, 1080, 20000}, {1000, 1000, 3000}, {613, 997, 9000}, {333, 97, 50000},
-                          {1, 4000, 30000},    {4000, 1, 30000},   {64, 64, 40},      {5, 3, 7}};
+                          {1, 4000, 30000},    {4000, 1, 30000},   {64, 64, 40},     {5, 3, 7}};
   const uint32_t threadCounts[] = {0, 2, 3, 16, UINT32_MAX};
   std::mt19937 rng(20261225);
   int caseNumber = 0;
@@ -104,8 +104,9 @@ TEST(RenderCommandsThreaded, AnUnsupportedKindStopsEveryBandAtTheSameCommand) {
   cmds[1501].color = 0xCC0000;
   for (int32_t clear : {0, 1}) {
     GuardedImage image(kW, kH);
-    EXPECT_EQ(VelmoorRaster_RenderCommandsThreaded(image.data(), kW, kH, cmds.data(), static_cast<int32_t>(cmds.size()), 0x111111, clear, 0),
-              VELMOOR_INVALID_ARGUMENT);
+    EXPECT_EQ(
+        VelmoorRaster_RenderCommandsThreaded(image.data(), kW, kH, cmds.data(), static_cast<int32_t>(cmds.size()), 0x111111, clear, 0),
+        VELMOOR_INVALID_ARGUMENT);
     EXPECT_TRUE(image.AllEqual(0x00BB00));
   }
 }
@@ -123,7 +124,8 @@ TEST(RenderCommandsThreaded, HostThreadsDrawingAtOnceEachGetTheirOwnPixels) {
   for (Job& job : jobs) {
     job.cmds = RandomOverlappingCommands(rng, kW, kH, 6000, rng() % 5 == 0);
     GuardedImage reference(kW, kH);
-    job.result = VelmoorRaster_RenderCommands(reference.data(), kW, kH, job.cmds.data(), static_cast<int32_t>(job.cmds.size()), 0x101010, 1);
+    job.result =
+        VelmoorRaster_RenderCommands(reference.data(), kW, kH, job.cmds.data(), static_cast<int32_t>(job.cmds.size()), 0x101010, 1);
     job.expected = reference.Pixels();
   }
   std::vector<int> mismatches(kHostThreads, 0);

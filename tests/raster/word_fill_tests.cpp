@@ -60,6 +60,22 @@ TEST(FillWords, StreamedRunsAreExactAtEveryLength) {
   });
 }
 
+TEST(FillShortRuns, FillsExactlyEachRowsRunAtEveryLength) {
+  constexpr size_t kStride = 80, kRows = 3, kLeft = 5;
+  constexpr uint32_t kBefore = 0x5A5A5A5Au, kValue = 0x00ABCDEFu;
+  for (size_t length = 0; length < kCopiedFillWords; ++length) {
+    std::vector<uint32_t> words(kStride * (kRows + 1), kBefore);
+    velmoor::FillShortRuns(words.data() + kStride / 2 + kLeft, kStride, kRows, length, kValue);
+    size_t wrong = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+      const size_t fromFirst = i - (kStride / 2 + kLeft);
+      const bool inRun = i >= kStride / 2 + kLeft && fromFirst / kStride < kRows && fromFirst % kStride < length;
+      wrong += words[i] != (inRun ? kValue : kBefore);
+    }
+    EXPECT_EQ(wrong, 0u) << "length " << length;
+  }
+}
+
 TEST(FillWords, StreamsFromTheLastLevelCacheSizeAndNeverBelowTheFloor) {
   using velmoor::StoresForFill, velmoor::WordStores;
   const size_t streamedFrom = velmoor::StreamedFillWords();
