@@ -6,7 +6,6 @@
 
 #include "common/draw_command.h"
 #include "common/result.h"
-#include "raster/cpu/command_rows.h"
 #include "raster/cpu/draw_target.h"
 
 namespace velmoor::raster {
@@ -20,9 +19,10 @@ Result RenderCommandList(uint32_t* pixels, int32_t width, int32_t height, const 
 // pixels RenderCommandList draws there. Commands whose rows all lie outside
 // the target are passed over, but a command of an unsupported kind still
 // stops the list with kInvalidArgument wherever it would have drawn, so
-// every band of one list stops at the same command. `rows`, when given,
-// holds RowsOfCommand of every command (command_rows.h); else each is
-// worked out here.
-Result DrawCommandsInRows(const DrawTarget& target, const DrawCommand* cmds, const CommandRows* rows, uint32_t commandCount);
+// every band of one list stops at the same command.
+Result DrawCommandsInRows(const DrawTarget& target, const DrawCommand* cmds, uint32_t commandCount);
+
+// Draws one command of kind rectangle, disc or line into the target.
+void DrawSupportedCommand(const DrawTarget& target, const DrawCommand& cmd);
 
 }  // namespace velmoor::raster

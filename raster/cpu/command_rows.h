@@ -1,6 +1,5 @@
-// The rows of the buffer a Draw command can write, packed into one word so
-// that every band of a threaded render can pass over the commands that
-// cannot reach it at the cost of one comparison each.
+// The rows of the buffer a Draw command can write, packed into one word:
+// what the threaded renderer sorts commands into bands by.
 #pragma once
 
 #include <algorithm>
@@ -42,32 +41,10 @@ inline CommandRows RowsOfCommand(const DrawCommand& cmd, int32_t width, int32_t 
   return static_cast<CommandRows>(top) << 16 | static_cast<CommandRows>(bottom);
 }
 
-inline bool RowsMeet(CommandRows rows, int32_t top, int32_t bottom) {
-  return static_cast<int32_t>(rows >> 16)<bottom&& static_cast<int32_t>(rows & 0xFFFFu)> top;
-}
+inline int32_t TopRow(CommandRows rows) { return static_cast<int32_t>(rows >> 16); }
+inline int32_t EndRow(CommandRows rows) { return static_cast<int32_t>(rows & 0xFFFFu); }
 
-// Storage for the rows of a list of commands, for the length of one call.
-// Blocks are kept between calls for the next callers (as many as may call at
-// once, up to a few), so steady frames allocate nothing; a thread-local
-// block is avoided on purpose, because on some Windows runtimes one keeps
-// the DLL loaded until its thread ends.
-struct CommandRowsBlock;
-
-class CommandRowsStorage {
- public:
-  CommandRowsStorage() = default;
-  CommandRowsStorage(const CommandRowsStorage&) = delete;
-  CommandRowsStorage& operator=(const CommandRowsStorage&) = delete;
-  ~CommandRowsStorage();  // gives the block back to the kept ones
-
-  // Room for `count` rows, or null when there is no memory for it.
-  CommandRows* Reserve(size_t count) noexcept;
-
- private:
-  CommandRowsBlock* block_ = nullptr;
-};
-
-// Frees the kept blocks.
-void ReleaseKeptCommandRows() noexcept;
+// Whether the rows meet [top, bottom); never for kListStops.
+inline bool RowsMeet(CommandRows rows, int32_t top, int32_t bottom) { return (TopRow(rows) < bottom) & (EndRow(rows) > top); }
 
 }  // namespace velmoor::raster

@@ -2,23 +2,44 @@
 
 #include <algorithm>
 #include <atomic>
+#include <optional>
 #include <thread>
 
 #include "common/pixel_buffer.h"
 #include "raster/cpu/band_plan.h"
+#include "raster/cpu/command_bins.h"
 #include "raster/cpu/command_renderer.h"
-#include "raster/cpu/command_rows.h"
 #include "raster/cpu/helper_threads.h"
+#include "raster/cpu/kept_words.h"
 
 namespace velmoor::raster {
 
 namespace {
 
-// Lists this long are looked at once, in parallel, for the rows each
-// command can reach, so that every band then passes over the others with a
-// single comparison; shorter lists are looked at by every band.
-constexpr uint32_t kRowsWorkedOutFrom = 2048;
+// Lists this long are sorted into the bands first (command_bins.h), by all
+// threads together; a shorter list is read whole by every band.
+constexpr uint32_t kBinnedFrom = 2048;
 constexpr uint32_t kCommandsPerSlice = 8192;
+
+// Runs step(i) for every i in 0 .. count - 1, each taken by whichever thread
+// gets to it first, then waits until all are done. Every thread waits only
+// for steps that threads already running have taken, so none waits for a
+// helper that never comes.
+class SharedSteps {
+ public:
+  template <typename Step>
+  void Run(uint32_t count, Step step) {
+    for (uint32_t i = next_.fetch_add(1, std::memory_order_relaxed); i < count; i = next_.fetch_add(1, std::memory_order_relaxed)) {
+      step(i);
+      done_.fetch_add(1, std::memory_order_release);
+    }
+    while (done_.load(std::memory_order_acquire) < count) std::this_thread::yield();
+  }
+
+ private:
+  std::atomic<uint32_t> next_{0};
+  std::atomic<uint32_t> done_{0};
+};
 
 struct BandJob {
   uint32_t* pixels;
@@ -30,32 +51,22 @@ struct BandJob {
   WordStores clearStores;  // the whole clear's, so bands store as one clear would
   int32_t bandRows;
   uint32_t bands;
-  CommandRows* rows;  // null: every band looks at the commands themselves
-  uint32_t slices;    // of the list, for working out `rows`
-  std::atomic<uint32_t> nextSlice{0};
-  std::atomic<uint32_t> slicesDone{0};
+  CommandBins* bins;  // null: every band reads the whole list
+  SharedSteps counting{}, layingOut{}, filling{};
   std::atomic<uint32_t> nextBand{0};
   std::atomic<bool> refused{false};
 };
 
-void WorkOutRows(BandJob& job) noexcept {
-  for (uint32_t slice = job.nextSlice.fetch_add(1, std::memory_order_relaxed); slice < job.slices;
-       slice = job.nextSlice.fetch_add(1, std::memory_order_relaxed)) {
-    const uint32_t first = slice * kCommandsPerSlice;
-    const uint32_t end = std::min(first + kCommandsPerSlice, job.commandCount);
-    for (uint32_t i = first; i < end; ++i) job.rows[i] = RowsOfCommand(job.cmds[i], job.width, job.height);
-    job.slicesDone.fetch_add(1, std::memory_order_release);
-  }
-  // The slices still being worked out are in the hands of running threads.
-  while (job.slicesDone.load(std::memory_order_acquire) < job.slices) std::this_thread::yield();
-}
-
-// Each thread takes the next band until none are left. Every band stops at
-// the same unsupported command, so the bands together hold what the
-// single-threaded render holds.
 void DrawBands(void* context) noexcept {
   BandJob& job = *static_cast<BandJob*>(context);
-  if (job.rows != nullptr) WorkOutRows(job);
+  if (job.bins != nullptr) {
+    job.counting.Run(job.bins->Slices(), [&](uint32_t slice) { job.bins->CountSlice(slice); });
+    job.layingOut.Run(1, [&](uint32_t) { job.bins->LayOut(); });
+    job.filling.Run(job.bins->Slices(), [&](uint32_t slice) { job.bins->FillSlice(slice); });
+  }
+  // Each thread takes the next band until none are left. Every band stops
+  // at the same unsupported command, so the bands together hold what the
+  // single-threaded render holds.
   for (uint32_t band = job.nextBand.fetch_add(1, std::memory_order_relaxed); band < job.bands;
        band = job.nextBand.fetch_add(1, std::memory_order_relaxed)) {
     const int32_t top = static_cast<int32_t>(band) * job.bandRows;
@@ -65,7 +76,8 @@ void DrawBands(void* context) noexcept {
       FillWordsWith(job.clearStores, first, PixelCount(job.width, bottom - top), job.maskedBackground);
     }
     const DrawTarget target{job.pixels, job.width, job.height, top, bottom};
-    if (DrawCommandsInRows(target, job.cmds, job.rows, job.commandCount) != kOk) job.refused.store(true, std::memory_order_relaxed);
+    const Result drawn = job.bins != nullptr ? job.bins->DrawBand(target, band) : DrawCommandsInRows(target, job.cmds, job.commandCount);
+    if (drawn != kOk) job.refused.store(true, std::memory_order_relaxed);
   }
 }
 
@@ -80,9 +92,17 @@ Result RenderCommandListThreaded(uint32_t* pixels, int32_t width, int32_t height
 Result RenderCommandListInBands(uint32_t* pixels, int32_t width, int32_t height, const DrawCommand* cmds, uint32_t commandCount,
                                 uint32_t background, bool clear, const BandPlan& plan) noexcept {
   if (plan.bands <= 1) return RenderCommandList(pixels, width, height, cmds, commandCount, background, clear);
-  // Without storage for the rows, each band looks at the commands itself.
-  CommandRowsStorage storage;
-  CommandRows* rows = commandCount >= kRowsWorkedOutFrom ? storage.Reserve(commandCount) : nullptr;
+  // Without storage for the bins, every band reads the whole list.
+  KeptWords storage;
+  std::optional<CommandBins> bins;
+  if (commandCount >= kBinnedFrom) {
+    bins.emplace(cmds, commandCount, width, height, plan.bandRows, plan.bands, kCommandsPerSlice);
+    if (uint32_t* words = storage.Reserve(bins->StorageWords())) {
+      bins->Use(words);
+    } else {
+      bins.reset();
+    }
+  }
   BandJob job{pixels,
               width,
               height,
@@ -93,8 +113,7 @@ Result RenderCommandListInBands(uint32_t* pixels, int32_t width, int32_t height,
               StoresForFill(PixelCount(width, height)),
               plan.bandRows,
               plan.bands,
-              rows,
-              rows != nullptr ? (commandCount + kCommandsPerSlice - 1) / kCommandsPerSlice : 0};
+              bins ? &*bins : nullptr};
   RunWithHelpers(DrawBands, &job, plan.threads > 0 ? plan.threads - 1 : 0);
   return job.refused.load(std::memory_order_relaxed) ? kInvalidArgument : kOk;
 }
