@@ -21,45 +21,49 @@ CommandBins::CommandBins(const DrawCommand* cmds, uint32_t commandCount, int32_t
       commandCount_(commandCount),
       width_(width),
       height_(height),
-      bandRows_(bandRows),
       bands_(bands),
       commandsPerSlice_(commandsPerSlice),
-      slices_((commandCount + commandsPerSlice - 1) / commandsPerSlice) {}
+      slices_((commandCount + commandsPerSlice - 1) / commandsPerSlice),
+      reciprocal_(((uint64_t{1} << 32) + static_cast<uint64_t>(bandRows) - 1) / static_cast<uint64_t>(bandRows)) {}
 
 size_t CommandBins::StorageWords() const {
   // Every command has at most kMostBandsPerCommand entries (or one in the
   // common list).
-  return size_t{commandCount_} * (1 + kMostBandsPerCommand) + size_t{slices_} * (bands_ + 1) + bands_ + 2;
+  return size_t{commandCount_} * (1 + kMostBandsPerCommand) + slices_ * CountsPerSlice() + bands_ + 2;
 }
 
 void CommandBins::Use(uint32_t* storage) {
   rows_ = storage;
   entries_ = rows_ + commandCount_;
   counts_ = entries_ + size_t{commandCount_} * kMostBandsPerCommand;
-  bandStarts_ = counts_ + size_t{slices_} * (bands_ + 1);
+  bandStarts_ = counts_ + slices_ * CountsPerSlice();
 }
 
-uint32_t CommandBins::FirstBand(CommandRows rows) const {
-  if (rows == kListStops) return kShared;
-  const auto first = static_cast<uint32_t>(TopRow(rows) / bandRows_);
-  const auto last = static_cast<uint32_t>((EndRow(rows) - 1) / bandRows_);
-  return last - first < kMostBandsPerCommand ? first : kShared;
+CommandBins::Span CommandBins::SpanOf(CommandRows rows) const {
+  if (rows == 0) return {0, 0};
+  if (rows == kListStops) return {0, kShared};
+  const uint32_t first = BandOf(TopRow(rows));
+  const uint32_t count = BandOf(EndRow(rows) - 1) - first + 1;
+  return {first, count <= kMostBandsPerCommand ? count : kShared};
 }
 
 void CommandBins::CountSlice(uint32_t slice) {
+  static_assert(kMostBandsPerCommand == 3, "the counting below adds to three bands");
   uint32_t* counts = Counts(slice);
-  std::fill_n(counts, bands_ + 1, 0u);
+  std::fill_n(counts, CountsPerSlice(), 0u);
   const uint32_t first = slice * commandsPerSlice_, end = std::min(first + commandsPerSlice_, commandCount_);
   for (uint32_t i = first; i < end; ++i) {
     const CommandRows rows = rows_[i] = RowsOfCommand(cmds_[i], width_, height_);
-    if (rows == 0) continue;
-    const uint32_t band = FirstBand(rows);
-    if (band == kShared) {
+    const Span span = SpanOf(rows);
+    if (span.count == kShared) {
       ++counts[bands_];
-      continue;
+    } else if (span.count > 0) {
+      // No branch on how many bands: which way it goes is a coin toss for
+      // commands near band edges.
+      counts[span.first] += 1;
+      counts[span.first + 1] += span.count > 1;
+      counts[span.first + 2] += span.count > 2;
     }
-    const auto last = static_cast<uint32_t>((EndRow(rows) - 1) / bandRows_);
-    for (uint32_t b = band; b <= last; ++b) ++counts[b];
   }
 }
 
@@ -81,15 +85,12 @@ void CommandBins::FillSlice(uint32_t slice) {
   uint32_t* places = Counts(slice);
   const uint32_t first = slice * commandsPerSlice_, end = std::min(first + commandsPerSlice_, commandCount_);
   for (uint32_t i = first; i < end; ++i) {
-    const CommandRows rows = rows_[i];
-    if (rows == 0) continue;
-    const uint32_t band = FirstBand(rows);
-    if (band == kShared) {
+    const Span span = SpanOf(rows_[i]);
+    if (span.count == kShared) {
       entries_[places[bands_]++] = i;
-      continue;
+    } else {
+      for (uint32_t b = span.first; b < span.first + span.count; ++b) entries_[places[b]++] = i;
     }
-    const auto last = static_cast<uint32_t>((EndRow(rows) - 1) / bandRows_);
-    for (uint32_t b = band; b <= last; ++b) entries_[places[b]++] = i;
   }
 }
 

@@ -48,19 +48,32 @@ class CommandBins {
   Result DrawBand(const DrawTarget& target, uint32_t band) const;
 
  private:
-  uint32_t* Counts(uint32_t slice) const { return counts_ + size_t{slice} * (bands_ + 1); }
-  // The bands rows can reach, or kShared for the common list.
+  // Per slice: a count for each band, the common list's, and two spare
+  // words that the count of a command's second and third band may touch
+  // (adding 0) past the last band.
+  size_t CountsPerSlice() const { return size_t{bands_} + 3; }
+  uint32_t* Counts(uint32_t slice) const { return counts_ + slice * CountsPerSlice(); }
+  // The band of a row, without a division: row * reciprocal_ >> 32 is
+  // row / bandRows exactly for rows and band heights up to 2^16 (the error
+  // of the rounded-up reciprocal stays below one band row).
+  uint32_t BandOf(int32_t row) const { return static_cast<uint32_t>((static_cast<uint64_t>(row) * reciprocal_) >> 32); }
+  // Where a command's entries go: bands first .. first + count - 1, the
+  // common list (count kShared), or nowhere (count 0).
+  struct Span {
+    uint32_t first, count;
+  };
   static constexpr uint32_t kShared = ~0u;
-  uint32_t FirstBand(CommandRows rows) const;
+  Span SpanOf(CommandRows rows) const;
 
   const DrawCommand* cmds_;
   uint32_t commandCount_;
-  int32_t width_, height_, bandRows_;
+  int32_t width_, height_;
   uint32_t bands_, commandsPerSlice_, slices_;
-  CommandRows* rows_ = nullptr;      // one per command
-  uint32_t* counts_ = nullptr;       // per slice: bands_ counts, then the common list's
-  uint32_t* bandStarts_ = nullptr;   // bands_ + 2: band b's entries start at [b]; the common list at [bands_]
-  uint32_t* entries_ = nullptr;      // command indices
+  uint64_t reciprocal_;
+  CommandRows* rows_ = nullptr;     // one per command
+  uint32_t* counts_ = nullptr;      // CountsPerSlice() per slice
+  uint32_t* bandStarts_ = nullptr;  // bands_ + 2: band b's entries start at [b]; the common list at [bands_]
+  uint32_t* entries_ = nullptr;     // command indices
 };
 
 }  // namespace velmoor::raster
