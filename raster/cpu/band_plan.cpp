@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "common/pixel_buffer.h"
+#include "raster/cpu/command_rows.h"
 
 namespace velmoor::raster {
 
@@ -11,21 +12,27 @@ namespace {
 
 // Work is counted in pixels cleared by a cached fill (about 25 a
 // nanosecond). A command costs a few dozen of them before it writes
-// anything. A short list is also sized up command by command, since a
-// handful of commands can cover the surface many times over.
+// anything. The area the commands cover counts too, since a handful of
+// them can cover the surface many times over: a short list is sized up
+// command by command, a long one by evenly spaced samples.
 constexpr uint64_t kWorkPerCommand = 600;
 constexpr uint32_t kMostCommandsSizedUp = 4096;
 // Waking a helper and handing it a band costs tens of microseconds; each
 // one gets at least about that much work.
 constexpr uint64_t kMinWorkPerThread = 512 * 1024;
 // More bands than threads even out the threads' shares when the commands
-// crowd into part of the surface. But every band checks every command's
-// rows (about half a nanosecond each once they are worked out), so a long
-// list of small commands gets fewer: the checks stay within an eighth of
-// the work.
+// crowd into part of the surface, or when helpers start late or are held
+// up (waking a sleeping thread can take a hundred microseconds on a busy
+// virtual machine). But a command cut by band edges is drawn in pieces,
+// and one that reaches more than three bands is read by every band
+// (command_bins.h); so bands stay at least half as tall as the commands
+// are on average, where the frame has enough rows. A list too short to be
+// sorted into the bands is read whole by every band (about half a
+// nanosecond a command), so such a list gets fewer bands still: the reading
+// stays within an eighth of the work.
 constexpr uint64_t kMostBandsPerThread = 4;
-constexpr uint64_t kWorkPerRowsCheck = 12;
-constexpr uint64_t kWorkPerCheckingWork = 8;
+constexpr uint64_t kWorkPerCommandRead = 12;
+constexpr uint64_t kWorkPerReadingWork = 8;
 constexpr int32_t kMinBandRows = 8;
 
 int64_t Clamp(int64_t value, int64_t lo, int64_t hi) { return std::min(std::max(value, lo), hi); }
@@ -56,12 +63,25 @@ uint64_t CoveredPixels(const DrawCommand& cmd, int32_t width, int32_t height) {
   return columns > 0 && rows > 0 ? static_cast<uint64_t>(columns) * static_cast<uint64_t>(rows) : 0;
 }
 
-uint64_t EstimatedWork(int32_t width, int32_t height, const DrawCommand* cmds, uint32_t commandCount, bool clear) {
-  uint64_t work = (clear ? PixelCount(width, height) : 0) + uint64_t{commandCount} * kWorkPerCommand;
-  if (commandCount <= kMostCommandsSizedUp) {
-    for (uint32_t i = 0; i < commandCount; ++i) work += CoveredPixels(cmds[i], width, height);
+struct FrameEstimate {
+  uint64_t work = 0;
+  uint64_t meanCommandRows = 0;  // of the commands that cover anything
+};
+
+FrameEstimate EstimateFrame(int32_t width, int32_t height, const DrawCommand* cmds, uint32_t commandCount, bool clear) {
+  FrameEstimate estimate;
+  estimate.work = (clear ? PixelCount(width, height) : 0) + uint64_t{commandCount} * kWorkPerCommand;
+  const uint32_t step = (commandCount + kMostCommandsSizedUp - 1) / kMostCommandsSizedUp;
+  uint64_t rows = 0, covering = 0;
+  for (uint32_t i = 0; i < commandCount; i += step) {
+    const CommandRows reach = RowsOfCommand(cmds[i], width, height);
+    if (reach == 0 || reach == kListStops) continue;
+    estimate.work += CoveredPixels(cmds[i], width, height) * step;
+    rows += static_cast<uint64_t>(EndRow(reach) - TopRow(reach));
+    ++covering;
   }
-  return work;
+  estimate.meanCommandRows = covering > 0 ? rows / covering : 0;
+  return estimate;
 }
 
 }  // namespace
@@ -70,12 +90,16 @@ BandPlan PlanBands(int32_t width, int32_t height, const DrawCommand* cmds, uint3
                    uint32_t processors) {
   const uint64_t most = std::min<uint64_t>(
       {requested == 0 ? processors : std::min(requested, processors), static_cast<uint64_t>(height / kMinBandRows), uint64_t{1} << 16});
-  const uint64_t work = EstimatedWork(width, height, cmds, commandCount, clear);
-  const auto threads = static_cast<uint32_t>(std::max<uint64_t>(std::min(most, work / kMinWorkPerThread), 1));
+  const FrameEstimate estimate = EstimateFrame(width, height, cmds, commandCount, clear);
+  const auto threads = static_cast<uint32_t>(std::max<uint64_t>(std::min(most, estimate.work / kMinWorkPerThread), 1));
   if (threads == 1) return {1, 1, height};
-  const uint64_t checking = uint64_t{threads} * std::max<uint32_t>(commandCount, 1) * kWorkPerRowsCheck * kWorkPerCheckingWork;
-  const uint64_t bandsPerThread = std::clamp<uint64_t>(work / checking, 1, kMostBandsPerThread);
-  const auto wanted = static_cast<int32_t>(std::min<uint64_t>(threads * bandsPerThread, height / kMinBandRows));
+  const uint64_t rowsWanted = std::max<uint64_t>(estimate.meanCommandRows / 2, kMinBandRows);
+  uint64_t bands = std::min(threads * kMostBandsPerThread, height / rowsWanted);
+  if (commandCount < kBinnedFrom) {
+    const uint64_t reading = std::max<uint32_t>(commandCount, 1) * kWorkPerCommandRead * kWorkPerReadingWork;
+    bands = std::min(bands, estimate.work / reading);
+  }
+  const auto wanted = static_cast<int32_t>(std::clamp<uint64_t>(bands, threads, height / kMinBandRows));
   const int32_t bandRows = (height + wanted - 1) / wanted;
   return {threads, static_cast<uint32_t>((height + bandRows - 1) / bandRows), bandRows};
 }

@@ -8,6 +8,10 @@
 
 namespace velmoor::raster {
 
+// Lists this long are sorted into the bands first (command_bins.h), by all
+// threads together; a shorter list is read whole by every band.
+inline constexpr uint32_t kBinnedFrom = 2048;
+
 struct BandPlan {
   uint32_t threads;  // the calling thread and threads - 1 helpers
   uint32_t bands;    // 1 when the calling thread draws alone

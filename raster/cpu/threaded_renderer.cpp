@@ -16,9 +16,6 @@ namespace velmoor::raster {
 
 namespace {
 
-// Lists this long are sorted into the bands first (command_bins.h), by all
-// threads together; a shorter list is read whole by every band.
-constexpr uint32_t kBinnedFrom = 2048;
 constexpr uint32_t kCommandsPerSlice = 8192;
 
 // Runs step(i) for every i in 0 .. count - 1, each taken by whichever thread
