@@ -235,6 +235,7 @@ BENCHMARK_MAIN();
 // 10,000. The threads argument is the thread count of both.
 #include <thread>
 
+#include "bench/side_by_side.h"
 #include "tools/velmoor-tags/cpu_query.h"
 
 namespace velmoor {
@@ -277,10 +278,10 @@ ManyIndexFiles g_manyFiles;
 void RunCpuEngine(benchmark::State& state, const std::vector<std::string>& names) {
   const auto k = static_cast<uint32_t>(state.range(1));
   const auto threads = static_cast<unsigned>(state.range(2));
-  std::vector<TagHit> hits;
+  std::vector<tools::ShownHit> hits;
   std::string error;
   for (auto _ : state) {
-    if (!tools::QueryOnCpu(names, kQuery, k, threads, hits, error)) {
+    if (!tools::QueryOnCpu(names, kQuery, k, threads, &VelmoorGpu_SearchTagFiles, hits, error)) {
       state.SkipWithError(error.c_str());
       return;
     }
@@ -313,6 +314,92 @@ void EngineSizes(benchmark::internal::Benchmark* b) {
   b->ArgNames({"records", "k", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 }
 
+// The export against the tool's engine (which calls it, then reads the ids
+// of the hits back): vs_tool = tool time / export time, timed alternately.
+void SearchVsTool(benchmark::State& state, const std::vector<std::string>& names) {
+  const auto k = static_cast<uint32_t>(state.range(1));
+  const auto threads = static_cast<uint32_t>(state.range(2));
+  std::vector<std::basic_string<VelmoorChar16>> paths;
+  for (const std::string& name : names) {
+    const std::u16string utf16 = std::filesystem::path(std::u8string(name.begin(), name.end())).u16string();
+    paths.emplace_back(utf16.begin(), utf16.end());
+  }
+  std::vector<const VelmoorChar16*> pointers;
+  for (const auto& path : paths) pointers.push_back(path.c_str());
+  std::vector<VelmoorTagHit> found(k);
+  std::vector<tools::ShownHit> shown;
+  std::string error;
+  bool failed = false;
+  const bench::Work search = [&] {
+    uint32_t count = 0;
+    failed |= VelmoorGpu_SearchTagFiles(pointers.data(), static_cast<uint32_t>(pointers.size()), kQuery, k, threads, found.data(), &count,
+                                        nullptr) != VELMOOR_OK;
+  };
+  const bench::Work tool = [&] { failed |= !tools::QueryOnCpu(names, kQuery, k, threads, &VelmoorGpu_SearchTagFiles, shown, error); };
+  bench::TimeAgainst(state, search, {{"tool", tool}});
+  if (failed) state.SkipWithError("a search failed");
+}
+
+void BM_SearchTagFiles(benchmark::State& state) { SearchVsTool(state, {Utf8Path(g_files.Get(static_cast<uint64_t>(state.range(0))))}); }
+
+void BM_SearchTagFilesThousandFiles(benchmark::State& state) { SearchVsTool(state, g_manyFiles.Get()); }
+
+void SearchSizes(benchmark::internal::Benchmark* b) {
+  const auto cores = static_cast<int64_t>(std::max(1u, std::thread::hardware_concurrency()));
+  for (int64_t threads : {int64_t{1}, cores}) b->Args({10'000'000, 10, threads});
+  b->ArgNames({"records", "k", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
+}
+
+BENCHMARK(BM_SearchTagFiles)->Apply(SearchSizes);
+BENCHMARK(BM_SearchTagFilesThousandFiles)->Apply(SearchSizes);
+
+// The export against one call of the hand-written mapped scan (mapped with
+// no populate, POPCNT, the same threads), on the same files, timed
+// alternately: vs_mapped_scan = scan time / export time (goal: at least 0.9).
+// Both answers are compared once first.
+void SearchVsMappedScan(benchmark::State& state, const std::vector<std::string>& names) {
+  const auto k = static_cast<uint32_t>(state.range(1));
+  const auto threads = static_cast<uint32_t>(state.range(2));
+  std::vector<std::basic_string<VelmoorChar16>> paths;
+  for (const std::string& name : names) {
+    const std::u16string utf16 = std::filesystem::path(std::u8string(name.begin(), name.end())).u16string();
+    paths.emplace_back(utf16.begin(), utf16.end());
+  }
+  std::vector<const VelmoorChar16*> pointers;
+  for (const auto& path : paths) pointers.push_back(path.c_str());
+  std::vector<VelmoorTagHit> found(k);
+  std::vector<ScoredRecord> scanned;
+  uint32_t count = 0;
+  bool failed = false;
+  const bench::Work search = [&] {
+    failed |= VelmoorGpu_SearchTagFiles(pointers.data(), static_cast<uint32_t>(pointers.size()), kQuery, k, threads, found.data(), &count,
+                                        nullptr) != VELMOOR_OK;
+  };
+  const bench::Work mapped = [&] {
+    failed |= names.size() == 1 ? !MappedTagScan(names[0], kQuery, k, threads, scanned, Populate::kOnFault)
+                                : !MappedTagScanFiles(names, kQuery, k, threads, scanned, Populate::kOnFault);
+  };
+  search();
+  mapped();
+  bool same = !failed && scanned.size() == count;
+  for (uint32_t r = 0; same && r < count; ++r)
+    same = scanned[r].file == found[r].file && scanned[r].index == found[r].index && scanned[r].score == found[r].score;
+  if (!same) {
+    state.SkipWithError("the export and the mapped scan disagree");
+    return;
+  }
+  bench::TimeAgainst(state, search, {{"mapped_scan", mapped}});
+  if (failed) state.SkipWithError("a search failed");
+}
+
+void BM_ExportVsMappedScan(benchmark::State& state) {
+  SearchVsMappedScan(state, {Utf8Path(g_files.Get(static_cast<uint64_t>(state.range(0))))});
+}
+
+void BM_ExportVsMappedScanThousandFiles(benchmark::State& state) { SearchVsMappedScan(state, g_manyFiles.Get()); }
+
+BENCHMARK(BM_ExportVsMappedScan)->Apply(SearchSizes);
+BENCHMARK(BM_ExportVsMappedScanThousandFiles)->Apply(SearchSizes);
 BENCHMARK(BM_MappedScan)->Apply(EngineSizes);
 BENCHMARK(BM_CpuEngine)->Apply(EngineSizes);
 BENCHMARK(BM_CpuEngineThousandFiles)->Apply(EngineSizes);

@@ -1,19 +1,29 @@
 // The frame loop on X11 (run it under tests/support/xvfb-run.sh): frame
-// start plus a present of 640 x 360 scaled into a 1280 x 720 window, against
-// the plain reference of the same server, XShmPutImage of an image already
-// 1280 x 720 followed by XSync. Both are timed alternately in the same run,
-// best of five rounds each, and reported as the counter
-//   vs_shm_put  reference time / our time (goal >= 0.9)
+// start plus a present of 640 x 360 scaled into a 1280 x 720 window (and of a
+// 1280 x 720 image unscaled), against the plain reference of the same server,
+// XShmPutImage of an image already 1280 x 720 followed by XSync. Both are
+// timed alternately in the same run, best of five rounds each, and reported
+// as the counters
+//   vs_shm_put      reference time / our time (goal >= 0.9)
+//   *_client_us     CPU time of the calling thread per frame or put
+//   *_server_us     CPU time of the X server per frame or put (its process,
+//                   from the socket's peer; clock-tick resolution, averaged)
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 #include <benchmark/benchmark.h>
 #include <sys/ipc.h>
 #include <sys/shm.h>
+#include <sys/socket.h>
+#include <time.h>
+#include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <vector>
 
 #include "velmoor/raster.h"
@@ -22,6 +32,8 @@ namespace {
 
 constexpr int kWindowWidth = 1280, kWindowHeight = 720;
 constexpr int kImageWidth = 640, kImageHeight = 360;
+
+pid_t ServerPid(Display* display);
 
 // An X window of our own and a shared 1280 x 720 image for the reference.
 class ShmReference {
@@ -53,6 +65,7 @@ class ShmReference {
     XCloseDisplay(display_);
   }
   bool ok() const { return ok_; }
+  pid_t serverPid() const { return ServerPid(display_); }
   // The reference window is shown only while it is timed: it would cover
   // ours, and the server would clip our copy away.
   void Show(bool shown) {
@@ -77,19 +90,73 @@ class ShmReference {
   bool ok_ = false;
 };
 
+// The X server's process, through the reference connection's socket.
+pid_t ServerPid(Display* display) {
+  ucred peer{};
+  socklen_t size = sizeof peer;
+  if (getsockopt(ConnectionNumber(display), SOL_SOCKET, SO_PEERCRED, &peer, &size) != 0) return 0;
+  return peer.pid;
+}
+
+// CPU seconds the process has used (user and system), from /proc; 0 where
+// it cannot be read.
+double ProcessCpuSeconds(pid_t pid) {
+  if (pid <= 0) return 0;
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  const size_t close = text.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream fields(text.substr(close + 2));
+  std::string field;
+  unsigned long long user = 0, system = 0;
+  for (int index = 3; fields >> field; ++index) {
+    if (index == 14) user = std::stoull(field);
+    if (index == 15) {
+      system = std::stoull(field);
+      break;
+    }
+  }
+  return static_cast<double>(user + system) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+double ThreadCpuSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+// Per call: wall time, this thread's CPU time and the X server's CPU time.
+struct CallCost {
+  double wall = 1e9;
+  double client = 0;
+  double server = 0;
+};
+
 template <typename Fn>
-double SecondsPerCall(Fn& fn) {
+CallCost CostPerCall(Fn& fn, pid_t server) {
   using Clock = std::chrono::steady_clock;
   fn();
   for (size_t calls = 1;; calls *= 2) {
+    const double serverStart = ProcessCpuSeconds(server);
+    const double clientStart = ThreadCpuSeconds();
     const auto start = Clock::now();
     for (size_t i = 0; i < calls; ++i) fn();
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (seconds > 0.05) return seconds / static_cast<double>(calls);
+    // Long enough for the server's CPU time, counted in clock ticks.
+    if (seconds > 0.25) {
+      const auto n = static_cast<double>(calls);
+      return {seconds / n, (ThreadCpuSeconds() - clientStart) / n, (ProcessCpuSeconds(server) - serverStart) / n};
+    }
   }
 }
 
-void BM_FrameStartAndScaledPresent(benchmark::State& state) {
+// The lower wall time, with the CPU times of that round.
+CallCost Best(const CallCost& a, const CallCost& b) { return b.wall < a.wall ? b : a; }
+
+// Our frame loop against the reference, alternately in the same run. Besides
+// the wall times, the CPU time of this thread (the client: scaling, the
+// library's calls) and of the server per frame tell where the time goes.
+void RunAgainstReference(benchmark::State& state, int32_t imageWidth, int32_t imageHeight) {
   const VelmoorWindowHandle window = VelmoorRaster_CreateWindow(kWindowWidth, kWindowHeight, nullptr);
   ShmReference reference;
   if (window == nullptr || !reference.ok()) {
@@ -97,28 +164,40 @@ void BM_FrameStartAndScaledPresent(benchmark::State& state) {
     VelmoorRaster_DestroyWindow();
     return;
   }
-  std::vector<uint32_t> image(static_cast<size_t>(kImageWidth) * kImageHeight);
+  const pid_t server = reference.serverPid();
+  std::vector<uint32_t> image(static_cast<size_t>(imageWidth) * static_cast<size_t>(imageHeight));
   for (size_t i = 0; i < image.size(); ++i) image[i] = static_cast<uint32_t>(i) * 2246822519u & 0xFFFFFFu;
   auto frame = [&] {
     VelmoorRaster_BeginFrame();
-    VelmoorRaster_Present(window, image.data(), nullptr, kImageWidth, kImageHeight, 0x00202020u, 0);
+    VelmoorRaster_Present(window, image.data(), nullptr, imageWidth, imageHeight, 0x00202020u, 0);
   };
   auto put = [&] { reference.Put(); };
   reference.Show(false);
   for (auto _ : state) frame();
-  double ours = 1e9, plain = 1e9;
+  CallCost ours, plain;
   for (int round = 0; round < 5; ++round) {
     reference.Show(false);
-    ours = std::min(ours, SecondsPerCall(frame));
+    ours = Best(ours, CostPerCall(frame, server));
     reference.Show(true);
-    plain = std::min(plain, SecondsPerCall(put));
+    plain = Best(plain, CostPerCall(put, server));
   }
-  state.counters["frames_per_s"] = 1.0 / ours;
-  state.counters["shm_puts_per_s"] = 1.0 / plain;
-  state.counters["vs_shm_put"] = plain / ours;
+  state.counters["frames_per_s"] = 1.0 / ours.wall;
+  state.counters["shm_puts_per_s"] = 1.0 / plain.wall;
+  state.counters["vs_shm_put"] = plain.wall / ours.wall;
+  state.counters["ours_client_us"] = ours.client * 1e6;
+  state.counters["ours_server_us"] = ours.server * 1e6;
+  state.counters["put_client_us"] = plain.client * 1e6;
+  state.counters["put_server_us"] = plain.server * 1e6;
   VelmoorRaster_DestroyWindow();
 }
+
+void BM_FrameStartAndScaledPresent(benchmark::State& state) { RunAgainstReference(state, kImageWidth, kImageHeight); }
 BENCHMARK(BM_FrameStartAndScaledPresent)->Unit(benchmark::kMicrosecond)->MinTime(0.2);
+
+// The same frame unscaled: an image already 1280 x 720, so the client only
+// copies it into the staging image.
+void BM_FrameStartAndUnscaledPresent(benchmark::State& state) { RunAgainstReference(state, kWindowWidth, kWindowHeight); }
+BENCHMARK(BM_FrameStartAndUnscaledPresent)->Unit(benchmark::kMicrosecond)->MinTime(0.2);
 
 }  // namespace
 

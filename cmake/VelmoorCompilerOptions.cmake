@@ -35,6 +35,38 @@ if(VELMOOR_SANITIZE)
   add_link_options(-fsanitize=${VELMOOR_SANITIZE})
 endif()
 
+if(EMSCRIPTEN)
+  # 128-bit vectors, and bulk memory so that copies and fills are single
+  # instructions instead of calls out to JavaScript. Exceptions are native
+  # WebAssembly exceptions, so lack of memory is caught where the code says.
+  add_compile_options(-msimd128 -mbulk-memory -fwasm-exceptions)
+  add_link_options(-msimd128 -mbulk-memory -fwasm-exceptions)
+  # The engines that run the module call functions at a cost and store four
+  # words at once only where the code says so: the small fills of every
+  # primitive are inlined into their loops (each function a call less per
+  # row), and groups of word stores become one 16-byte store, as the native
+  # compilers make them (LLVM's default cost model for WebAssembly keeps
+  # them apart). Together they halve the time of small rectangles and discs.
+  add_compile_options("SHELL:-mllvm -inline-threshold=2000" "SHELL:-mllvm -slp-threshold=-5")
+endif()
+
+# velmoor_without_exception_handling(<target>): a WebAssembly target whose
+# calls Asyncify suspends, which cannot instrument code with exception
+# handling. Its sources compile with no landing pads (a `try` compiles and
+# its `catch` never runs) and it links the runtime without exceptions, where
+# what would throw (the heap running out under operator new) aborts the
+# module instead; the package's loader turns that into a failed call.
+function(velmoor_without_exception_handling target)
+  foreach(property COMPILE_OPTIONS LINK_OPTIONS)
+    get_target_property(options ${target} ${property})
+    if(options)
+      list(REMOVE_ITEM options -fwasm-exceptions)
+      set_property(TARGET ${target} PROPERTY ${property} ${options})
+    endif()
+  endforeach()
+  target_compile_options(${target} PRIVATE -fignore-exceptions)
+endfunction()
+
 if(MINGW)
   # No runtime DLL has to sit beside the binaries: under Wine a missing one
   # fails silently with exit code 53.

@@ -10,8 +10,16 @@
 # alias) and once installed; it carries the project version (SONAME
 # lib<Name>.so.<major> on Linux; on Windows the PE image version and a version
 # resource described by DESCRIPTION). Everything it links stays private: a
-# host links the library alone.
+# host links the library alone. Its debug sections may go to a separate
+# file (VelmoorDebugInfo.cmake).
+include(VelmoorDebugInfo)
+
 function(velmoor_shared_library name)
+  if(EMSCRIPTEN)
+    # The browser has no shared libraries: js/ links the objects into one
+    # WebAssembly module instead.
+    return()
+  endif()
   cmake_parse_arguments(ARG "" "EXPORT_NAME;DESCRIPTION;DEF;OBJECTS" "LIBS" ${ARGN})
   add_library(${name} SHARED)
   add_library(Velmoor::${ARG_EXPORT_NAME} ALIAS ${name})
@@ -31,4 +39,5 @@ function(velmoor_shared_library name)
       velmoor_msvc_import_library(${name} ${ARG_DEF})
     endif()
   endif()
+  velmoor_split_debug_info(${name})
 endfunction()

@@ -9,8 +9,11 @@ that platform in velmoor/_native/ and runs
 velmoor-<version>-py3-none-linux_x86_64.whl and
 velmoor-<version>-py3-none-win_amd64.whl. Every wheel's listing and WHEEL
 file are checked; --check also installs the Linux wheel into a throwaway
-folder and draws a frame with the libraries it carries. The version defaults
-to the CMake project's.
+folder and draws a frame with the libraries it carries. The libraries are
+stripped of their debug sections and symbols as they are copied in, as
+CPack strips the archives (strip --strip-all: binutils' strip for Linux,
+x86_64-w64-mingw32-strip for Windows); their exports stay. The version
+defaults to the CMake project's.
 """
 
 from __future__ import annotations
@@ -26,7 +29,7 @@ import zipfile
 from pathlib import Path
 
 PACKAGE_SOURCE = Path(__file__).resolve().parent
-STAGED = ["velmoor", "pyproject.toml", "setup.py", "README.md"]
+STAGED = ["velmoor", "examples", "pyproject.toml", "setup.py", "README.md"]
 STEMS = ["VelmoorRaster", "VelmoorGpu"]
 
 
@@ -59,6 +62,15 @@ PLATFORMS = {
     "linux_x86_64": linux_library,
     "win_amd64": windows_library,
 }
+STRIP_TOOLS = {"linux_x86_64": "strip", "win_amd64": "x86_64-w64-mingw32-strip"}
+
+
+def copy_stripped(library: Path, destination: Path, platform: str) -> None:
+    """Copy ``library`` (the file itself, not a link) without its debug sections."""
+    tool = shutil.which(STRIP_TOOLS[platform])
+    if tool is None:
+        raise SystemExit(f"no {STRIP_TOOLS[platform]} to strip {library.name} with (scripts/install-deps installs it)")
+    subprocess.run([tool, "--strip-all", "-o", str(destination), str(library)], check=True)
 
 
 def build_wheel(platform: str, library_folder: Path, version: str, out: Path, work: Path) -> Path:
@@ -74,7 +86,7 @@ def build_wheel(platform: str, library_folder: Path, version: str, out: Path, wo
     native.mkdir()
     for stem in STEMS:
         library = PLATFORMS[platform](library_folder, stem)
-        shutil.copyfile(library, native / library.name)  # the file itself, not a link
+        copy_stripped(library.resolve(), native / library.name, platform)
     environment = {**os.environ, "VELMOOR_VERSION": version, "VELMOOR_WHEEL_PLATFORM": platform}
     command = [sys.executable, "-m", "pip", "wheel", "--quiet", "--no-build-isolation", "--no-deps", "--no-index"]
     subprocess.run(command + ["--wheel-dir", str(out), str(stage)], env=environment, check=True, cwd=work)
@@ -89,7 +101,15 @@ def check_listing(wheel: Path, libraries: list[str], platform: str) -> None:
     with zipfile.ZipFile(wheel) as archive:
         names = archive.namelist()
         info = archive.read(next(name for name in names if name.endswith(".dist-info/WHEEL"))).decode()
-    expected = {"velmoor/__init__.py", "velmoor/py.typed", "velmoor/_version.py", *libraries}
+    expected = {
+        "velmoor/__init__.py",
+        "velmoor/py.typed",
+        "velmoor/_version.py",
+        "velmoor/tags/__init__.py",
+        *libraries,
+    }
+    data = f"velmoor-{wheel.name.split('-')[1]}.data/data/share/doc/velmoor/examples"
+    expected |= {f"{data}/{path.name}" for path in (PACKAGE_SOURCE / "examples").glob("*.py")}
     expected.add(next(name for name in names if name.endswith(".dist-info/LICENSE")))
     missing = expected - set(names)
     if missing:
@@ -105,7 +125,6 @@ velmoor.raster.render_commands(pixels, velmoor.commands([velmoor.rect(2, 2, 3, 3
 assert pixels[3, 3] == 0xFF8000 and pixels[0, 0] == 1
 assert velmoor.raster.library_path.startswith(sys.argv[1]), velmoor.raster.library_path
 assert velmoor.__version__ == sys.argv[2], velmoor.__version__
-print(velmoor.raster.library_path)
 """
 
 

@@ -1,7 +1,8 @@
 """Build hooks the declarative configuration cannot express: the version
-(the CMake project's, or VELMOOR_VERSION), written into the package, and a
-platform-tagged wheel when VELMOOR_WHEEL_PLATFORM names a platform, for
-wheels that bundle the native libraries in velmoor/_native/.
+(the CMake project's, or VELMOOR_VERSION), written into the package; the
+example programs, installed as documentation in share/doc/velmoor/examples/;
+and a platform-tagged wheel when VELMOOR_WHEEL_PLATFORM names a platform,
+for wheels that bundle the native libraries in velmoor/_native/.
 """
 
 from __future__ import annotations
@@ -63,4 +64,11 @@ if PLATFORM:
     commands["bdist_wheel"] = PlatformWheel
     distribution = NativeDistribution
 
-setup(version=VERSION, cmdclass=commands, distclass=distribution)
+EXAMPLES = sorted(str(path.relative_to(HERE)) for path in (HERE / "examples").glob("*.py"))
+
+setup(
+    version=VERSION,
+    cmdclass=commands,
+    distclass=distribution,
+    data_files=[("share/doc/velmoor/examples", EXAMPLES)],
+)

@@ -1,20 +1,30 @@
 #include "gpu/context/render_context.h"
 
+#include <atomic>
 #include <cstdlib>
+#include <memory>
+
+#include "gpu/context/process_forks.h"
 
 namespace velmoor {
 namespace {
 
-// Owns the context for the library's lifetime and releases it at unload.
+// Owns the process's context for the library's lifetime and releases it at
+// unload. `current` starts at the constant-initialised one; a child of
+// fork() swaps in a context of its own and leaks the one it inherited on
+// purpose: that one's objects belong to the parent's driver threads, and
+// destroying them here would wait for those threads for ever.
 struct RenderContextOwner {
-  RenderContext context;
+  RenderContext first;
+  std::atomic<RenderContext*> current{&first};
   ~RenderContextOwner() {
     // At process exit another thread may have been stopped while holding the
     // lock mid-render; waiting for it would hang the exit, so the objects are
     // then left to the system.
-    if (context.contextLock.try_lock()) {
-      ReleaseRenderContextLocked(context);
-      context.contextLock.unlock();
+    RenderContext* context = current.load(std::memory_order_acquire);
+    if (context->generation == ForkGeneration() && context->contextLock.try_lock()) {
+      ReleaseRenderContextLocked(*context);
+      context->contextLock.unlock();
     }
   }
 };
@@ -31,7 +41,14 @@ void ReleaseAtExit() {
 
 RenderContext& GetRenderContext() {
   static RenderContextOwner owner;
-  return owner.context;
+  RenderContext* context = owner.current.load(std::memory_order_acquire);
+  const uint64_t generation = ForkGeneration();
+  if (context->generation == generation) return *context;
+  // The first call in a child of fork(), or several at once on its threads.
+  auto fresh = std::make_unique<RenderContext>();
+  fresh->generation = generation;
+  if (owner.current.compare_exchange_strong(context, fresh.get(), std::memory_order_acq_rel)) return *fresh.release();
+  return *context;  // another thread of this process made its context first
 }
 
 bool EnsureRenderContext(RenderContext& context) {
@@ -42,11 +59,17 @@ bool EnsureRenderContext(RenderContext& context) {
   // teardown for process exit, after the owner above registered its
   // destructor; exit runs them first, so the owner would then release into
   // torn-down code. A release registered now runs before theirs (and at
-  // library unload). Once is enough: the Vulkan backend keeps its instance,
-  // and with it the driver, for the process's life, so later bring-ups
-  // load nothing anew.
-  static bool releaseRegistered = false;  // guarded by contextLock
-  if (!releaseRegistered) releaseRegistered = std::atexit(ReleaseAtExit) == 0;
+  // library unload). Once a process is enough: the Vulkan backend keeps its
+  // instance, and with it the driver, for the process's life, so later
+  // bring-ups load nothing anew. A child of fork() inherits the parent's
+  // registration, made before the teardown its own instance registers, so
+  // it registers again.
+  static bool releaseRegistered = false;  // guarded by contextLock, like the generation it was made in
+  static uint64_t registeredIn = 0;
+  if (!releaseRegistered || registeredIn != context.generation) {
+    releaseRegistered = std::atexit(ReleaseAtExit) == 0;
+    registeredIn = context.generation;
+  }
   return true;
 }
 
@@ -61,6 +84,7 @@ void ReleaseRenderContextLocked(RenderContext& context) noexcept {
 
 void ReleaseRenderContext(RenderContext& context) {
   std::lock_guard lock(context.contextLock);
+  const DriverCallScope driverCalls;
   ReleaseRenderContextLocked(context);
 }
 

@@ -11,6 +11,7 @@
 #include "common/result.h"
 #include "gpu/context/compute_objects_vulkan.h"
 #include "gpu/context/hlsl_compiler_vulkan.h"
+#include "gpu/context/process_forks.h"
 #include "gpu/context/render_device.h"
 #include "gpu/render/command_shader.h"
 
@@ -103,8 +104,14 @@ RenderDevice* CreateRenderDevice() {
   // at exit. Creating an instance loads the driver; a driver loaded anew
   // after the context's exit-time release was registered would be torn down
   // before that release runs. Only bring-up (under contextLock) touches it.
+  // A child of fork() makes its own and leaves the parent's alone: the
+  // driver threads behind that one run only in the parent.
   static VkInstance renderInstance = VK_NULL_HANDLE;
-  if (renderInstance == VK_NULL_HANDLE) renderInstance = CreateVulkanInstance();
+  static uint64_t instanceGeneration = 0;
+  if (renderInstance == VK_NULL_HANDLE || instanceGeneration != ForkGeneration()) {
+    renderInstance = CreateVulkanInstance();
+    instanceGeneration = ForkGeneration();
+  }
   if (renderInstance == VK_NULL_HANDLE) return nullptr;
 
   std::unique_ptr<RenderDevice, RenderDeviceRelease> d(new RenderDevice);

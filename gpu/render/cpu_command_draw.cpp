@@ -1,9 +1,9 @@
 #include "gpu/render/cpu_command_draw.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
+#include "gpu/render/integer_root.h"
 #include "gpu/render/pixel_box.h"
 #include "gpu/render/shader_arithmetic.h"
 #include "gpu/render/shader_line_draw.h"
@@ -11,23 +11,16 @@
 namespace velmoor {
 namespace {
 
-void DrawRect(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h) {
-  FillBox(ClipToSurface({c.x1, c.y1, WrapAdd(c.x1, c.x2), WrapAdd(c.y1, c.y2)}, w, h), surface, w, c.color);
+void DrawRect(const DrawCommand& c, uint32_t* surface, uint32_t w, const RowWindow& rows) {
+  FillBox(ClipToWindow({c.x1, c.y1, WrapAdd(c.x1, c.x2), WrapAdd(c.y1, c.y2)}, w, rows), surface, w, c.color);
 }
 
-int64_t FloorSqrt(int64_t value) {
-  auto root = static_cast<int64_t>(std::sqrt(static_cast<double>(value)));
-  while (root * root > value) --root;
-  while ((root + 1) * (root + 1) <= value) ++root;
-  return root;
-}
-
-void DrawDisc(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h) {
+void DrawDisc(const DrawCommand& c, uint32_t* surface, uint32_t w, const RowWindow& rows) {
   const int32_t r = c.x2 / 2;
   const int32_t cx = WrapAdd(c.x1, r);
   const int32_t cy = WrapAdd(c.y1, r);
   const int32_t rr = WrapMul(r, r);
-  const PixelBox box = ClipToSurface({c.x1, c.y1, WrapAdd(c.x1, c.x2), WrapAdd(c.y1, c.x2)}, w, h);
+  const PixelBox box = ClipToWindow({c.x1, c.y1, WrapAdd(c.x1, c.x2), WrapAdd(c.y1, c.x2)}, w, rows);
   if (box.Empty()) return;
   // Below this no square or sum of two squares wraps around.
   constexpr int64_t kNoWrapLimit = INT32_MAX;
@@ -42,7 +35,7 @@ void DrawDisc(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h) {
       const int64_t reach = FloorSqrt(rest);
       const int64_t from = std::max(box.x0, cx - reach);
       const int64_t to = std::min(box.x1, cx + reach + 1);
-      if (from < to) std::fill_n(row + from, to - from, c.color);
+      if (from < to) FillWords(row + from, static_cast<size_t>(to - from), c.color);
       continue;
     }
     // Some product or sum on this row wraps: the shader's test pixel by pixel.
@@ -57,16 +50,16 @@ void DrawDisc(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h) {
 
 }  // namespace
 
-void DrawCommandOnCpu(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h) {
+void DrawCommandOnCpu(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h, const RowWindow& rows) {
   switch (c.kind) {
     case kDrawRect:
-      DrawRect(c, surface, w, h);
+      DrawRect(c, surface, w, rows);
       break;
     case kDrawDisc:
-      DrawDisc(c, surface, w, h);
+      DrawDisc(c, surface, w, rows);
       break;
     case kDrawLine:
-      DrawShaderLine(c, surface, w, h);
+      DrawShaderLine(c, surface, w, h, rows);
       break;
     default:
       break;

@@ -24,7 +24,7 @@ bool PlanFrame(const FrameLimits& limits, uint32_t width, uint32_t height, uint3
   const DispatchSlices slices = PlanDispatchSlices(pixelCount, kClearGroupSize, groupsPerSlice);
   if (bands.count == 0 || bands.count > kMaxFrameBands || slices.count == 0 || slices.count > kMaxFrameClearSlices) return false;
 
-  plan.rule = {width, height, limits.loopLimit, bands};
+  plan.rule = {width, height, limits.loopLimit, bands, limits.workPerThread};
   plan.surfaceBytes = pixelCount * 4;
   plan.commandCount = commandCount;
   plan.submissionCount = bands.count;

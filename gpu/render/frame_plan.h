@@ -53,11 +53,18 @@ constexpr DispatchSlices PlanDispatchSlices(uint64_t elements, uint32_t groupSiz
   return {elements, perSlice, groupSize, static_cast<uint32_t>((elements + perSlice - 1) / perSlice)};
 }
 
+// The most pixels a hardware device's draw thread is given to visit for one
+// command (shader_loop_passes.h): some milliseconds of one GPU thread. Far
+// more would keep the thread busy for seconds, and a system's watchdog resets
+// a device whose work runs that long; the CPU draws what is more, by rows.
+inline constexpr uint64_t kHardwareWorkPerThread = uint64_t{1} << 22;
+
 // What a backend reports of its device for planning.
 struct FrameLimits {
   uint32_t groupsPerDispatch = kMaxGroupsPerDispatch;
-  uint64_t viewBytes = UINT64_MAX;  // the most bytes of the pixel buffer one shader view covers
-  LoopLimit loopLimit;              // passes 0: loops never end early
+  uint64_t viewBytes = UINT64_MAX;      // the most bytes of the pixel buffer one shader view covers
+  LoopLimit loopLimit;                  // passes 0: loops never end early
+  uint64_t workPerThread = UINT64_MAX;  // the most pixels one command's thread may visit
 };
 
 // The Frame constants as the shader's cbuffer holds them.

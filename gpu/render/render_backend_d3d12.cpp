@@ -63,7 +63,9 @@ void ReleasePixelBuffers(RenderDevice& render) noexcept {
 // under Wine does end loops early, and there very large commands other than
 // long lines stay cut short), and a root view reaches the whole pixel
 // buffer: no bands. Every device takes 65,535 groups per dispatch dimension.
-FrameLimits DeviceFrameLimits(const RenderDevice&) noexcept { return {kMaxGroupsPerDispatch, UINT64_MAX, {}}; }
+// No loop limit is known on Direct3D 12; every device there is given the
+// work of one thread that a hardware device runs in milliseconds.
+FrameLimits DeviceFrameLimits(const RenderDevice&) noexcept { return {kMaxGroupsPerDispatch, UINT64_MAX, {}, kHardwareWorkPerThread}; }
 
 FrameOutcome RunSubmission(RenderDevice& render, const FramePlan& plan, uint32_t index) {
   const FrameSubmission& submission = plan.submissions[index];

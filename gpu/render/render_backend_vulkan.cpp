@@ -54,7 +54,11 @@ void RecordCopyOut(RenderDevice& d, uint64_t bytes) {
 
 }  // namespace
 
-FrameLimits DeviceFrameLimits(const RenderDevice& d) noexcept { return {kMaxGroupsPerDispatch, d.maxViewBytes, d.loopLimit}; }
+// The software device's loop limit is the tighter of its two limits; a
+// hardware device has only the work limit.
+FrameLimits DeviceFrameLimits(const RenderDevice& d) noexcept {
+  return {kMaxGroupsPerDispatch, d.maxViewBytes, d.loopLimit, kHardwareWorkPerThread};
+}
 
 bool CreateCommandBuffer(RenderDevice& d, uint64_t bytes, void** mapping) {
   *mapping = nullptr;

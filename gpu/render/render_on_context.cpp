@@ -4,6 +4,7 @@
 
 #include "common/pixel_buffer.h"
 #include "common/result.h"
+#include "gpu/context/process_forks.h"
 #include "gpu/render/frame_plan.h"
 #include "gpu/render/render_backend.h"
 
@@ -39,6 +40,7 @@ uint32_t RenderOnContext(RenderContext& context, const DrawCommand* commands, ui
   if (memoryBudget == 0 || RenderMemoryNeed(commandCount, width, height) > memoryBudget) return kOverBudget;
 
   std::lock_guard lock(context.contextLock);
+  const DriverCallScope driverCalls;
   if (!EnsureRenderContext(context)) return kGpuFailure;
   if (!EnsureBuffers(context, commandBytes, pixelBytes)) return kGpuFailure;
 

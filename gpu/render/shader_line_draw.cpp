@@ -46,7 +46,9 @@ struct LineGeometry {
   Range reachX, reachY;
 };
 
-LineGeometry Describe(const DrawCommand& c, uint32_t w, uint32_t h) {
+// Reach of the rows of `window` only, so that a drawing kept to them walks
+// only what can reach them.
+LineGeometry Describe(const DrawCommand& c, uint32_t w, const RowWindow& window) {
   LineGeometry line{};
   line.x1 = c.x1;
   line.y1 = c.y1;
@@ -55,7 +57,7 @@ LineGeometry Describe(const DrawCommand& c, uint32_t w, uint32_t h) {
   line.steps = std::max(WrapAbs(line.dx), WrapAbs(line.dy));
   line.radius = std::max(0, c.width / 2);
   line.reachX = {-line.radius - line.x1, int64_t{w} - 1 + line.radius - line.x1};
-  line.reachY = {-line.radius - line.y1, int64_t{h} - 1 + line.radius - line.y1};
+  line.reachY = {window.top - line.radius - line.y1, window.bottom - 1 + line.radius - line.y1};
   return line;
 }
 
@@ -66,48 +68,21 @@ bool ProductsWrap(const LineGeometry& line) {
 // Paints the stamp around each point it is given, only what the previous one left.
 class StampPainter {
  public:
-  StampPainter(uint32_t* surface, uint32_t w, uint32_t h, int64_t radius, uint32_t color)
-      : surface_(surface), w_(w), h_(h), radius_(radius), color_(color) {}
+  StampPainter(uint32_t* surface, uint32_t w, const RowWindow& window, int64_t radius, uint32_t color)
+      : surface_(surface), w_(w), window_(window), radius_(radius), color_(color) {}
   void Paint(int64_t x, int64_t y) {
-    const PixelBox box = ClipToSurface({x - radius_, y - radius_, x + radius_ + 1, y + radius_ + 1}, w_, h_);
+    const PixelBox box = ClipToWindow({x - radius_, y - radius_, x + radius_ + 1, y + radius_ + 1}, w_, window_);
     FillBoxDifference(box, previous_, surface_, w_, color_);
     previous_ = box;
   }
 
  private:
   uint32_t* surface_;
-  uint32_t w_, h_;
+  uint32_t w_;
+  RowWindow window_;
   int64_t radius_;
   uint32_t color_;
   PixelBox previous_{0, 0, 0, 0};
-};
-
-// trunc(d * at / steps) for at = first, first + 1, ... as a running
-// quotient, for an axis whose products d * at never wrap (|d| <= steps, so
-// at most one carry).
-class AxisWalk {
- public:
-  AxisWalk(int32_t d, int64_t steps, int64_t first)
-      : negative_(d < 0),
-        magnitude_(Magnitude(d)),
-        steps_(steps),
-        quotient_(magnitude_ * first / steps),
-        remainder_(magnitude_ * first % steps) {}
-  int64_t Offset() const { return negative_ ? -quotient_ : quotient_; }
-  void Next() {
-    remainder_ += magnitude_;
-    if (remainder_ >= steps_) {
-      remainder_ -= steps_;
-      ++quotient_;
-    }
-  }
-
- private:
-  bool negative_;
-  int64_t magnitude_;
-  int64_t steps_;
-  int64_t quotient_;
-  int64_t remainder_;
 };
 
 // The steps at whose offset trunc(d * at / steps) lies in `offsets`, for an
@@ -122,15 +97,34 @@ Range StepsWithOffsetIn(int32_t d, const Range& offsets, int64_t steps) {
   return {first, std::min(last, steps)};
 }
 
-// No product wraps: the points near the surface are one run of steps.
-void DrawUnwrapped(const LineGeometry& line, StampPainter& painter) {
-  const Range near = Intersect(StepsWithOffsetIn(line.dx, line.reachX, line.steps), StepsWithOffsetIn(line.dy, line.reachY, line.steps));
-  if (near.Empty()) return;
-  AxisWalk x(line.dx, line.steps, near.lo), y(line.dy, line.steps, near.lo);
-  for (int64_t at = near.lo; at <= near.hi; ++at) {
-    painter.Paint(line.x1 + x.Offset(), line.y1 + y.Offset());
-    x.Next();
-    y.Next();
+// Offset trunc(d * at / steps) of an axis whose products never wrap.
+int64_t OffsetAt(int32_t d, int64_t at, int64_t steps) {
+  const int64_t magnitude = Magnitude(d) * at / steps;
+  return d < 0 ? -magnitude : magnitude;
+}
+
+// No product wraps: row by row, the stamps that reach row y are those of the
+// steps whose y lies within the radius of it, one range of steps (y is
+// monotonic); along it x moves by at most one pixel a step and monotonically,
+// so their squares cover one run of the row, from the range's leftmost point
+// less the radius to its rightmost plus the radius. Each row is filled once.
+void FillUnwrappedRows(const LineGeometry& line, const RowWindow& window, uint32_t* surface, uint32_t w, uint32_t color) {
+  const int64_t yEnd = line.y1 + OffsetAt(line.dy, line.steps, line.steps);
+  const int64_t top = std::max(std::min(line.y1, yEnd) - line.radius, window.top);
+  const int64_t bottom = std::min(std::max(line.y1, yEnd) + line.radius + 1, window.bottom);
+  // The steps whose stamps can reach a column of the surface at all.
+  const Range onSurface = StepsWithOffsetIn(line.dx, line.reachX, line.steps);
+  if (top >= bottom || onSurface.Empty()) return;
+  uint32_t* row = surface + static_cast<size_t>(top) * w;
+  for (int64_t y = top; y < bottom; ++y, row += w) {
+    const Range reach =
+        Intersect(StepsWithOffsetIn(line.dy, {y - line.radius - line.y1, y + line.radius - line.y1}, line.steps), onSurface);
+    if (reach.Empty()) continue;
+    const int64_t xa = line.x1 + OffsetAt(line.dx, reach.lo, line.steps);
+    const int64_t xb = line.x1 + OffsetAt(line.dx, reach.hi, line.steps);
+    const int64_t from = std::max<int64_t>(std::min(xa, xb) - line.radius, 0);
+    const int64_t to = std::min<int64_t>(std::max(xa, xb) + line.radius + 1, w);
+    if (from < to) FillWords(row + from, static_cast<size_t>(to - from), color);
   }
 }
 
@@ -333,14 +327,14 @@ void DrawWrapped(const LineGeometry& line, const WrappedLine& wrapped, const Wra
   points.Paint();
 }
 
-void DrawPoint(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h) {
-  FillBox(ClipToSurface({c.x1, c.y1, int64_t{c.x1} + 1, int64_t{c.y1} + 1}, w, h), surface, w, c.color);
+void DrawPoint(const DrawCommand& c, uint32_t* surface, uint32_t w, const RowWindow& window) {
+  FillBox(ClipToWindow({c.x1, c.y1, int64_t{c.x1} + 1, int64_t{c.y1} + 1}, w, window), surface, w, c.color);
 }
 
 }  // namespace
 
 LineWalk ChosenLineWalk(const DrawCommand& c, uint32_t w, uint32_t h) {
-  const LineGeometry line = Describe(c, w, h);
+  const LineGeometry line = Describe(c, w, AllRows(h));
   if (line.steps == 0) return LineWalk::kPoint;
   if (line.steps < 0) return LineWalk::kNone;
   if (!ProductsWrap(line)) return LineWalk::kUnwrapped;
@@ -349,21 +343,21 @@ LineWalk ChosenLineWalk(const DrawCommand& c, uint32_t w, uint32_t h) {
   return PlanWrapped(line, wrapped).walk;
 }
 
-void DrawShaderLine(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h) {
-  const LineGeometry line = Describe(c, w, h);
-  if (line.steps == 0) return DrawPoint(c, surface, w, h);
+void DrawShaderLine(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t, const RowWindow& rows) {
+  const LineGeometry line = Describe(c, w, rows);
+  if (line.steps == 0) return DrawPoint(c, surface, w, rows);
   if (line.steps < 0) return;  // both distances the most negative int: no point at all
-  StampPainter painter(surface, w, h, line.radius, c.color);
-  if (!ProductsWrap(line)) return DrawUnwrapped(line, painter);
+  if (!ProductsWrap(line)) return FillUnwrappedRows(line, rows, surface, w, c.color);
   const WrappedLine wrapped = DescribeWrapped(line);
   if (wrapped.productsX.Empty() || wrapped.productsY.Empty()) return;
+  StampPainter painter(surface, w, rows, line.radius, c.color);
   DrawWrapped(line, wrapped, PlanWrapped(line, wrapped), painter);
 }
 
-void DrawShaderLineWith(LineWalk walk, const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h) {
-  const LineGeometry line = Describe(c, w, h);
-  if (line.steps <= 0 || !ProductsWrap(line)) return DrawShaderLine(c, surface, w, h);
-  StampPainter painter(surface, w, h, line.radius, c.color);
+void DrawShaderLineWith(LineWalk walk, const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h, const RowWindow& rows) {
+  const LineGeometry line = Describe(c, w, rows);
+  if (line.steps <= 0 || !ProductsWrap(line)) return DrawShaderLine(c, surface, w, h, rows);
+  StampPainter painter(surface, w, rows, line.radius, c.color);
   WrappedPlan plan{walk, {}};
   if (walk == LineWalk::kThreads) {
     // The candidate with the shortest step that is a step at all; any serves.

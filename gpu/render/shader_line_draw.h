@@ -4,8 +4,10 @@
 //
 // The shader's point at step `at` of `steps` is (x1 + dx at / steps, y1 +
 // dy at / steps), the products taken in wrapping 32-bit arithmetic. While no
-// product wraps, both coordinates move monotonically and the steps near the
-// surface form one range, entered and left in closed form. Once the products
+// product wraps, both coordinates move monotonically, the major one by one
+// pixel a step and the other by at most one, so the stamps that reach a row
+// come from one range of steps and cover one run of it: each row is filled
+// once, its run found in closed form, whatever the thickness. Once the products
 // wrap (beyond 46,340 steps, or an axis distance of -2^31), a point's offset
 // from (x1, y1) is the wrapped product divided by the steps, at most 2^31 /
 // steps either way, and the points come back near the start over and over:
@@ -19,11 +21,15 @@
 #include <cstdint>
 
 #include "common/draw_command.h"
+#include "gpu/render/pixel_box.h"
 
 namespace velmoor {
 
-// Draws the kind-3 command `c` onto the w x h surface.
-void DrawShaderLine(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h);
+// Draws the kind-3 command `c` onto the w x h surface, only into `rows`.
+void DrawShaderLine(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h, const RowWindow& rows);
+inline void DrawShaderLine(const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h) {
+  DrawShaderLine(c, surface, w, h, AllRows(h));
+}
 
 // How the line would be drawn, for tests and timing: which walk, and its
 // estimated cost in steps.
@@ -32,6 +38,6 @@ LineWalk ChosenLineWalk(const DrawCommand& c, uint32_t w, uint32_t h);
 
 // The same drawing with the walk forced (kAlongX, kAlongY, kThreads), where
 // the line's products wrap; tests hold each walk to the plain one.
-void DrawShaderLineWith(LineWalk walk, const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h);
+void DrawShaderLineWith(LineWalk walk, const DrawCommand& c, uint32_t* surface, uint32_t w, uint32_t h, const RowWindow& rows);
 
 }  // namespace velmoor

@@ -1,5 +1,12 @@
-// How many loop passes draw_main makes for one command, counted the way a
-// SIMD device runs it. Lanes run in lock step: a loop that control reaches
+// What one command costs the GPU thread of draw_main that draws it: the
+// pixels it visits, and how many loop passes it makes counted the way a SIMD
+// device runs it.
+//
+// Pixels visited: a rectangle's or disc's loops run over its box clipped to
+// the surface; a line's visit the whole (2 radius + 1)^2 square of every one
+// of its steps + 1 points, on the surface or not.
+//
+// Loop passes: lanes run in lock step: a loop that control reaches
 // makes passes until none of its lanes is left in it, at least one even when
 // no lane entered it, and every pass runs its whole body (the inner loops
 // included) with the lanes that have left masked off. A loop of n iterations
@@ -44,6 +51,24 @@ constexpr uint64_t ClippedCount(int32_t first, int32_t end, uint32_t limit) {
 constexpr uint64_t RowColumnSection(uint64_t rows, uint64_t columns) { return rows * (columns + 2) + 2; }
 
 }  // namespace loop_pass_detail
+
+// The pixels draw_main's thread visits for `c` on a w x h surface, written
+// or not; kUncountablePasses for a line that never ends.
+constexpr uint64_t ShaderPixelVisits(const DrawCommand& c, uint32_t w, uint32_t h) {
+  namespace detail = loop_pass_detail;
+  if (c.kind == kDrawRect || c.kind == kDrawDisc) {
+    const int32_t height = c.kind == kDrawRect ? c.y2 : c.x2;
+    return detail::ClippedCount(c.y1, WrapAdd(c.y1, height), h) * detail::ClippedCount(c.x1, WrapAdd(c.x1, c.x2), w);
+  }
+  if (c.kind != kDrawLine) return 0;
+  const int32_t steps = std::max(WrapAbs(WrapSub(c.x2, c.x1)), WrapAbs(WrapSub(c.y2, c.y1)));
+  if (steps == std::numeric_limits<int32_t>::max()) return kUncountablePasses;
+  if (steps <= 0) return steps == 0 ? 1 : 0;
+  const uint64_t side = 2 * uint64_t(std::max(0, c.width / 2)) + 1;  // below 2^31
+  const uint64_t square = side * side;                               // below 2^62
+  const uint64_t points = uint64_t(steps) + 1;                       // at most 2^31
+  return square > kUncountablePasses / points ? kUncountablePasses : square * points;
+}
 
 // The passes of a lane group in which `c` is the only command, on a w x h
 // surface; kUncountablePasses when they exceed 64 bits or never end (a line

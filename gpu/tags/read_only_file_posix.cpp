@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -7,11 +8,19 @@
 #include <cstdint>
 #include <string>
 
-#include "common/utf16.h"
+#include "gpu/tags/change_stamps.h"
+#include "gpu/tags/file_name_bytes.h"
 #include "gpu/tags/read_only_file.h"
 
 namespace velmoor {
+
+const bool kOpenFilesShutOutWriters = false;
+
 namespace {
+
+// Times the file's change time is looked at again while a file that keeps
+// changing is opened, before the open gives up.
+constexpr int kSettleLooks = 4;
 
 FileIdentity IdentityOf(const struct stat& info) {
   FileIdentity identity;
@@ -25,6 +34,32 @@ FileIdentity IdentityOf(const struct stat& info) {
   return identity;
 }
 
+// The clock local file systems stamp changes with, and its tick.
+int64_t FileClockNow() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME_COARSE, &now);
+  return int64_t{now.tv_sec} * kNanosecondsPerSecond + now.tv_nsec;
+}
+
+int64_t FileClockTick() {
+  timespec tick{};
+  if (clock_getres(CLOCK_REALTIME_COARSE, &tick) != 0) return 10'000'000;
+  return std::max<int64_t>(int64_t{tick.tv_sec} * kNanosecondsPerSecond + tick.tv_nsec, 1);
+}
+
+void SleepNanoseconds(int64_t nanoseconds) {
+  timespec left{static_cast<time_t>(nanoseconds / kNanosecondsPerSecond), static_cast<long>(nanoseconds % kNanosecondsPerSecond)};
+  while (nanosleep(&left, &left) != 0 && errno == EINTR) {
+  }
+}
+
+bool IdentifyOpen(int fd, FileIdentity& out) {
+  struct stat info {};
+  if (fstat(fd, &info) != 0) return false;
+  out = IdentityOf(info);
+  return true;
+}
+
 }  // namespace
 
 ReadOnlyFile::~ReadOnlyFile() {
@@ -32,24 +67,42 @@ ReadOnlyFile::~ReadOnlyFile() {
 }
 
 OpenOutcome ReadOnlyFile::Open(const VelmoorChar16* path) {
-  std::string utf8;
-  // A path with an unpaired surrogate names no file this platform can open.
-  if (!Utf16ToUtf8(path, utf8)) return OpenOutcome::kCannotOpen;
-  // Non-blocking so that opening a FIFO returns at once instead of waiting for a writer.
-  const int fd = open(utf8.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) return errno == EISDIR ? OpenOutcome::kNotRegularFile : OpenOutcome::kCannotOpen;
-  struct stat info {};
-  if (fstat(fd, &info) != 0) {
-    close(fd);
+  std::string name;
+  // A path with a lone surrogate that stands for no byte names no file.
+  if (!FileNameBytesOf(path, name)) {
+    openError_ = ENOENT;
     return OpenOutcome::kCannotOpen;
   }
-  if (!S_ISREG(info.st_mode) || info.st_size < 0) {
-    close(fd);
-    return OpenOutcome::kNotRegularFile;
+  // Non-blocking so that opening a FIFO returns at once instead of waiting for a writer.
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    openError_ = errno;
+    return errno == EISDIR ? OpenOutcome::kNotRegularFile : OpenOutcome::kCannotOpen;
   }
   file_ = fd;
+  struct stat info {};
+  if (fstat(fd, &info) != 0) {
+    openError_ = errno;
+    return OpenOutcome::kCannotOpen;
+  }
+  if (!S_ISREG(info.st_mode) || info.st_size < 0) return OpenOutcome::kNotRegularFile;
   identity_ = IdentityOf(info);
-  return OpenOutcome::kOpened;
+  // Changed within the file system's last step: a change made now could
+  // leave the stamp as it is, so wait for the step to pass and look again.
+  const int64_t tick = FileClockTick();
+  for (int look = 0;; ++look) {
+    const int64_t wait = SettleWait(ChangeStamp(identity_), FileClockNow(), tick);
+    if (wait == 0) return OpenOutcome::kOpened;
+    if (look == kSettleLooks) return OpenOutcome::kKeptChanging;
+    SleepNanoseconds(wait);
+    FileIdentity now;
+    if (!IdentifyOpen(fd, now)) {
+      openError_ = errno;
+      return OpenOutcome::kCannotOpen;
+    }
+    if (now == identity_) return OpenOutcome::kOpened;
+    identity_ = now;
+  }
 }
 
 bool ReadOnlyFile::ReadAt(uint64_t offset, std::span<std::byte> into) noexcept {
@@ -67,15 +120,29 @@ bool ReadOnlyFile::ReadAt(uint64_t offset, std::span<std::byte> into) noexcept {
 }
 
 bool ReadOnlyFile::Unchanged() const noexcept {
-  struct stat info {};
-  return file_ >= 0 && fstat(static_cast<int>(file_), &info) == 0 && IdentityOf(info) == identity_;
+  FileIdentity now;
+  return file_ >= 0 && IdentifyOpen(static_cast<int>(file_), now) && now == identity_;
+}
+
+bool ReadOnlyFile::ConfirmUnchanged() const noexcept {
+  if (!Unchanged()) return false;
+  if (QuietWait(ChangeStamp(identity_), FileClockNow(), FileClockTick()) == 0) return true;
+  WaitUntilQuiet(ChangeStamp(identity_));
+  return Unchanged();
+}
+
+void ReadOnlyFile::ReleaseBytes() noexcept {}
+
+void WaitUntilQuiet(int64_t changeStamp) noexcept {
+  const int64_t tick = FileClockTick();
+  for (int64_t wait; (wait = QuietWait(changeStamp, FileClockNow(), tick)) > 0;) SleepNanoseconds(wait);
 }
 
 bool IdentifyPath(const VelmoorChar16* path, FileIdentity& out) {
-  std::string utf8;
-  if (!Utf16ToUtf8(path, utf8)) return false;
+  std::string name;
+  if (!FileNameBytesOf(path, name)) return false;
   struct stat info {};
-  if (stat(utf8.c_str(), &info) != 0) return false;
+  if (stat(name.c_str(), &info) != 0) return false;
   out = IdentityOf(info);
   return true;
 }

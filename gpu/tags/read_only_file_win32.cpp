@@ -6,6 +6,10 @@
 #include "gpu/tags/read_only_file.h"
 
 namespace velmoor {
+
+// Read sharing only: while a file is held, no one can open it for writing.
+const bool kOpenFilesShutOutWriters = true;
+
 namespace {
 
 constexpr int64_t kTicksPerSecond = 10'000'000;  // FILETIME and LARGE_INTEGER times count 100 ns
@@ -35,24 +39,40 @@ bool IsDirectory(const VelmoorChar16* path) {
 }  // namespace
 
 ReadOnlyFile::~ReadOnlyFile() {
+  ReleaseBytes();
+  if (file_ != -1) CloseHandle(reinterpret_cast<HANDLE>(file_));
+}
+
+void ReadOnlyFile::ReleaseBytes() noexcept {
   if (view_ != nullptr) UnmapViewOfFile(view_);
   if (mapping_ != nullptr) CloseHandle(mapping_);
-  if (file_ != -1) CloseHandle(reinterpret_cast<HANDLE>(file_));
+  view_ = nullptr;
+  mapping_ = nullptr;
 }
 
 OpenOutcome ReadOnlyFile::Open(const VelmoorChar16* path) {
   HANDLE file = CreateFileW(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return IsDirectory(path) ? OpenOutcome::kNotRegularFile : OpenOutcome::kCannotOpen;
+  if (file == INVALID_HANDLE_VALUE) {
+    openError_ = static_cast<int>(GetLastError());
+    return IsDirectory(path) ? OpenOutcome::kNotRegularFile : OpenOutcome::kCannotOpen;
+  }
   file_ = reinterpret_cast<intptr_t>(file);
   // Pipes, consoles and devices open too; only disk files are read.
   if (GetFileType(file) != FILE_TYPE_DISK) return OpenOutcome::kNotRegularFile;
-  if (!IdentityOf(file, identity_)) return OpenOutcome::kCannotOpen;
+  if (!IdentityOf(file, identity_)) {
+    openError_ = static_cast<int>(GetLastError());
+    return OpenOutcome::kCannotOpen;
+  }
   if (identity_.size == 0) return OpenOutcome::kOpened;  // nothing to map; an empty mapping cannot be made
-  if (identity_.size > SIZE_MAX) return OpenOutcome::kCannotOpen;
+  if (identity_.size > SIZE_MAX) {
+    openError_ = ERROR_FILE_TOO_LARGE;
+    return OpenOutcome::kCannotOpen;
+  }
   mapping_ = CreateFileMappingW(file, nullptr, PAGE_READONLY, 0, 0, nullptr);
-  if (mapping_ == nullptr) return OpenOutcome::kCannotOpen;
-  view_ = static_cast<const std::byte*>(MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 0));
-  return view_ != nullptr ? OpenOutcome::kOpened : OpenOutcome::kCannotOpen;
+  if (mapping_ != nullptr) view_ = static_cast<const std::byte*>(MapViewOfFile(mapping_, FILE_MAP_READ, 0, 0, 0));
+  if (view_ != nullptr) return OpenOutcome::kOpened;
+  openError_ = static_cast<int>(GetLastError());
+  return OpenOutcome::kCannotOpen;
 }
 
 bool ReadOnlyFile::ReadAt(uint64_t offset, std::span<std::byte> into) noexcept {
@@ -67,6 +87,11 @@ bool ReadOnlyFile::Unchanged() const noexcept {
   FileIdentity now;
   return file_ != -1 && IdentityOf(reinterpret_cast<HANDLE>(file_), now) && now == identity_;
 }
+
+// Nothing could write the file while it was held, so one look is enough.
+bool ReadOnlyFile::ConfirmUnchanged() const noexcept { return Unchanged(); }
+
+void WaitUntilQuiet(int64_t) noexcept {}
 
 bool IdentifyPath(const VelmoorChar16* path, FileIdentity& out) {
   // No access asked and every sharing allowed: examining the file never stands in anyone's way.

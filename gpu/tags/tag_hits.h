@@ -5,12 +5,8 @@
 // one after another.
 #pragma once
 
-#include <array>
-#include <cstddef>
 #include <cstdint>
 #include <vector>
-
-#include "gpu/tags/tag_index_format.h"
 
 namespace velmoor {
 
@@ -18,7 +14,6 @@ struct TagHit {
   uint32_t score = 0;
   uint32_t file = 0;  // position of the file in the search's list
   uint32_t index = 0;
-  std::array<std::byte, kTagRecordIdSize> id{};  // the record's free bytes, as read with its mask
 };
 
 inline bool BetterTagHit(const TagHit& a, const TagHit& b) {

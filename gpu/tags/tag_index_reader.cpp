@@ -74,7 +74,7 @@ uint32_t ReadTagMasks(const VelmoorChar16* path, WorkingArray<uint64_t>& masks) 
   ReadOnlyFile file;
   if (file.Open(path) != OpenOutcome::kOpened) return kFileInvalid;
   const uint32_t result = ReadTagMasks(file, masks, kTagRecordsPerRead, MemoryBoundThreads());
-  if (result == kOk && !file.Unchanged()) {
+  if (result == kOk && !file.ConfirmUnchanged()) {
     masks.Allocate(0, false);
     return kFileInvalid;
   }

@@ -22,10 +22,10 @@ inline constexpr size_t kTagRecordsPerRead = 16384;
 // short); `masks` is empty unless it returns VELMOOR_OK.
 uint32_t ReadTagMasks(ByteSource& file, WorkingArray<uint64_t>& masks, size_t recordsPerRead = kTagRecordsPerRead, unsigned threads = 1);
 
-// The same for the file at `path`, on up to kTagReadThreads threads, which
-// is closed again before this returns. A file that changed while it was
-// read (written, truncated or grown; a rename over its path is not a change
-// of what was read) gives 5.
+// The same for the file at `path`, on up to MemoryBoundThreads() threads,
+// which is closed again before this returns. A file that changed while it
+// was read (written, truncated or grown, as far as read_only_file.h can
+// tell; a rename over its path is not a change of what was read) gives 5.
 uint32_t ReadTagMasks(const VelmoorChar16* path, WorkingArray<uint64_t>& masks);
 
 }  // namespace velmoor

@@ -12,18 +12,24 @@
 namespace velmoor {
 namespace {
 
+// Records a kernel looks at in one go: few enough that a run holding a
+// record for the list is soon scored one by one, enough that the call costs
+// nothing beside the run.
+constexpr size_t kScanRun = 64;
+
 // Files given open: opening is taking the checked count, finishing is nothing.
 class OpenedFiles final : public TagScanFiles {
  public:
   explicit OpenedFiles(std::span<const TagScanFile> files) : files_(files) {}
   uint32_t Count() const override { return static_cast<uint32_t>(files_.size()); }
   uint32_t MaxOpen() const override { return std::max(Count(), 1u); }
-  bool Open(uint32_t file, uint64_t& records) noexcept override {
+  bool Open(uint32_t file, uint64_t& records) override {
     records = files_[file].recordCount;
     return true;
   }
   ByteSource& Source(uint32_t file) noexcept override { return *files_[file].source; }
   bool Finish(uint32_t) noexcept override { return true; }
+  uint32_t FirstChangedSinceRead(unsigned) noexcept override { return kNoFile; }
 
  private:
   std::span<const TagScanFile> files_;
@@ -34,10 +40,7 @@ class ScanWorker {
  public:
   ScanWorker(TagScanFiles& files, TagScanSchedule& schedule, uint64_t query, uint32_t k, TagScoreKernel kernel, uint64_t chunkRecords)
       : files_(files), schedule_(schedule), query_(query), k_(k), kernel_(kernel), best_(k) {
-    if (k > 0) {
-      bytes_.resize(static_cast<size_t>(chunkRecords * kTagIndexRecordSize));
-      scores_.resize(static_cast<size_t>(chunkRecords));
-    }
+    if (k > 0) bytes_.resize(static_cast<size_t>(chunkRecords * kTagIndexRecordSize));
   }
 
   // Does `task` and the ones it is given after it. Throws std::bad_alloc.
@@ -72,19 +75,24 @@ class ScanWorker {
 
  private:
   bool Scan(uint32_t file, uint64_t chunk) {
-    const uint64_t first = chunk * scores_.size();
-    const auto count = static_cast<size_t>(std::min<uint64_t>(scores_.size(), schedule_.RecordCount(file) - first));
+    const uint64_t chunkRecords = bytes_.size() / kTagIndexRecordSize;
+    const uint64_t first = chunk * chunkRecords;
+    const auto count = static_cast<size_t>(std::min<uint64_t>(chunkRecords, schedule_.RecordCount(file) - first));
     const std::span<std::byte> into(bytes_.data(), count * kTagIndexRecordSize);
     if (!files_.Source(file).ReadAt(kTagIndexHeaderSize + first * kTagIndexRecordSize, into)) return false;
-    kernel_(bytes_.data(), count, query_, scores_.data());
+    // Runs of records that hold nothing above the floor are passed over on
+    // their highest score; the others are scored record by record.
     uint32_t floor = best_.Floor();
-    for (size_t i = 0; i < count; ++i) {
-      if (scores_[i] <= floor) continue;
-      TagHit hit{scores_[i], file, static_cast<uint32_t>(first + i), {}};
-      const std::byte* id = bytes_.data() + i * kTagIndexRecordSize;
-      std::copy(id, id + kTagRecordIdSize, hit.id.begin());
-      best_.Offer(hit);
-      floor = best_.Floor();
+    for (size_t from = 0; from < count; from += kScanRun) {
+      const size_t to = std::min(from + kScanRun, count);
+      const std::byte* run = bytes_.data() + from * kTagIndexRecordSize;
+      if (kernel_(run, to - from, query_) <= floor) continue;
+      for (size_t i = from; i < to; ++i) {
+        const uint32_t score = TagScore(bytes_.data() + i * kTagIndexRecordSize, query_);
+        if (score <= floor) continue;
+        best_.Offer({score, file, static_cast<uint32_t>(first + i)});
+        floor = best_.Floor();
+      }
     }
     return true;
   }
@@ -96,7 +104,6 @@ class ScanWorker {
   TagScoreKernel kernel_;
   TagHitCollector best_;
   std::vector<std::byte> bytes_;
-  std::vector<uint8_t> scores_;
   TagScanReport report_;
   TagScanCursor cursor_;
 };
@@ -158,6 +165,8 @@ TagScanResult ScanTagFiles(TagScanFiles& files, uint64_t query, uint32_t k, unsi
     });
     if (schedule.FailedStep() != TagScanStep::kNothing) return {OutcomeOf(schedule.FailedStep()), schedule.FailedFile(), {}};
     if (noMemory) return {TagScanOutcome::kNoMemory, 0, {}};
+    if (const uint32_t changed = files.FirstChangedSinceRead(threads); changed != TagScanFiles::kNoFile)
+      return {TagScanOutcome::kChanged, changed, {}};
     KeepBestTagHits(result.hits, k);
   } catch (const std::bad_alloc&) {
     return {TagScanOutcome::kNoMemory, 0, {}};

@@ -1,11 +1,12 @@
 // The best k records of one or more tag index files, read and scored on the
 // processor by several threads at once. Each thread takes chunks of records
-// in turn, reads them into a buffer of its own (masks and ids in the same
-// read, so nothing printed later can come from another version of a file)
-// and scores them with the fastest kernel the processor runs, keeping its
-// own best k; the threads' lists are merged by the order of tag_hits.h.
-// Files may be given open, or opened and checked by the same threads as the
-// scan goes (tag_scan_schedule.h).
+// in turn, reads them into a buffer of its own and scores them with the
+// fastest kernel the processor runs, keeping its own best k; the threads'
+// lists are merged by the order of tag_hits.h. Files may be given open, or
+// opened and checked by the same threads as the scan goes
+// (tag_scan_schedule.h); once all are read, every one is confirmed to be
+// still the one that was read, so that the answer is that of all the files
+// as they stood together.
 #pragma once
 
 #include <cstdint>
@@ -26,18 +27,25 @@ struct TagScanFile {
 // Files that a scan opens as it goes. Each is opened once, read from
 // several threads, then finished once (after its last read) or left open
 // when the scan stops; the calls for different files come from any thread.
+// After every file was finished, the scan asks once whether all of them are
+// still as they were read.
 class TagScanFiles {
  public:
+  static constexpr uint32_t kNoFile = UINT32_MAX;
+
   virtual uint32_t Count() const = 0;
   // Files that may be open at once (at least 1).
   virtual uint32_t MaxOpen() const = 0;
   // Opens file `file` and checks its header, setting `records` (at least 1);
-  // false when it cannot.
-  virtual bool Open(uint32_t file, uint64_t& records) noexcept = 0;
+  // false when it cannot. Throws only std::bad_alloc.
+  virtual bool Open(uint32_t file, uint64_t& records) = 0;
   // The open file.
   virtual ByteSource& Source(uint32_t file) noexcept = 0;
   // After all of it was read: false when it changed meanwhile. May close it.
   virtual bool Finish(uint32_t file) noexcept = 0;
+  // After every file was finished: the lowest file that is no longer the
+  // one that was read, or kNoFile. Up to `threads` threads may be used.
+  virtual uint32_t FirstChangedSinceRead(unsigned threads) noexcept = 0;
 
  protected:
   ~TagScanFiles() = default;
@@ -47,7 +55,7 @@ enum class TagScanOutcome {
   kDone,
   kOpenFailed,  // TagScanFiles::Open said no
   kReadFailed,  // a read fell short: the file shrank or failed
-  kChanged,     // TagScanFiles::Finish said no
+  kChanged,     // TagScanFiles::Finish or FirstChangedSinceRead said no
   kNoMemory,
 };
 

@@ -3,8 +3,8 @@
 
 namespace velmoor {
 
-TagScoreKernel ChooseTagScoreKernel() noexcept { return ScoreTagRecordsPortable; }
+TagScoreKernel ChooseTagScoreKernel() noexcept { return HighestTagScorePortable; }
 
-std::vector<NamedTagScoreKernel> UsableTagScoreKernels() { return {{"portable", ScoreTagRecordsPortable}}; }
+std::vector<NamedTagScoreKernel> UsableTagScoreKernels() { return {{"portable", HighestTagScorePortable}}; }
 
 }  // namespace velmoor

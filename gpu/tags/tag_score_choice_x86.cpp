@@ -5,16 +5,16 @@ namespace velmoor {
 
 TagScoreKernel ChooseTagScoreKernel() noexcept {
   const CpuFeatures cpu = DetectCpuFeatures();
-  if (cpu.avx2 && cpu.popcnt) return ScoreTagRecordsAvx2;
-  if (cpu.popcnt) return ScoreTagRecordsPopcnt;
-  return ScoreTagRecordsPortable;
+  if (cpu.avx2 && cpu.popcnt) return HighestTagScoreAvx2;
+  if (cpu.popcnt) return HighestTagScorePopcnt;
+  return HighestTagScorePortable;
 }
 
 std::vector<NamedTagScoreKernel> UsableTagScoreKernels() {
   const CpuFeatures cpu = DetectCpuFeatures();
-  std::vector<NamedTagScoreKernel> kernels{{"portable", ScoreTagRecordsPortable}};
-  if (cpu.popcnt) kernels.push_back({"popcnt", ScoreTagRecordsPopcnt});
-  if (cpu.avx2 && cpu.popcnt) kernels.push_back({"avx2", ScoreTagRecordsAvx2});
+  std::vector<NamedTagScoreKernel> kernels{{"portable", HighestTagScorePortable}};
+  if (cpu.popcnt) kernels.push_back({"popcnt", HighestTagScorePopcnt});
+  if (cpu.avx2 && cpu.popcnt) kernels.push_back({"avx2", HighestTagScoreAvx2});
   return kernels;
 }
 

@@ -6,8 +6,8 @@
 namespace velmoor {
 
 // Built with the POPCNT instruction.
-void ScoreTagRecordsPopcnt(const std::byte* records, size_t count, uint64_t query, uint8_t* scores) noexcept;
-// Built with AVX2 (and POPCNT): four records per step.
-void ScoreTagRecordsAvx2(const std::byte* records, size_t count, uint64_t query, uint8_t* scores) noexcept;
+uint32_t HighestTagScorePopcnt(const std::byte* records, size_t count, uint64_t query) noexcept;
+// Built with AVX2 (and POPCNT): eight records per step.
+uint32_t HighestTagScoreAvx2(const std::byte* records, size_t count, uint64_t query) noexcept;
 
 }  // namespace velmoor

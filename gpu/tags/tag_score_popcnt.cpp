@@ -4,8 +4,8 @@
 
 namespace velmoor {
 
-void ScoreTagRecordsPopcnt(const std::byte* records, size_t count, uint64_t query, uint8_t* scores) noexcept {
-  ScoreRecordsOneByOne(records, count, query, scores);
+uint32_t HighestTagScorePopcnt(const std::byte* records, size_t count, uint64_t query) noexcept {
+  return HighestScoreOneByOne(records, count, query);
 }
 
 }  // namespace velmoor

@@ -3,8 +3,8 @@
 
 namespace velmoor {
 
-void ScoreTagRecordsPortable(const std::byte* records, size_t count, uint64_t query, uint8_t* scores) noexcept {
-  ScoreRecordsOneByOne(records, count, query, scores);
+uint32_t HighestTagScorePortable(const std::byte* records, size_t count, uint64_t query) noexcept {
+  return HighestScoreOneByOne(records, count, query);
 }
 
 }  // namespace velmoor

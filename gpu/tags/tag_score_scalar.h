@@ -1,8 +1,9 @@
-// The one-record-at-a-time scoring loop, included by each kernel file that
-// builds it for a different instruction set. Internal linkage, so every
-// file keeps the copy its own flags compiled.
+// The one-record-at-a-time kernel, included by each kernel file that builds
+// it for a different instruction set. Internal linkage, so every file keeps
+// the copy its own flags compiled.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -12,9 +13,19 @@
 namespace velmoor {
 namespace {
 
-inline void ScoreRecordsOneByOne(const std::byte* records, size_t count, uint64_t query, uint8_t* scores) noexcept {
-  for (size_t i = 0; i < count; ++i)
-    scores[i] = static_cast<uint8_t>(std::popcount(LoadLe64(records + i * kTagIndexRecordSize + kTagRecordMaskOffset) & query));
+inline uint32_t HighestScoreOneByOne(const std::byte* records, size_t count, uint64_t query) noexcept {
+  // Four running maxima, so that no record waits on the one before.
+  uint32_t best[4] = {};
+  size_t i = 0;
+  for (; i + 4 <= count; i += 4)
+    for (size_t lane = 0; lane < 4; ++lane)
+      best[lane] = std::max(
+          best[lane],
+          static_cast<uint32_t>(std::popcount(LoadLe64(records + (i + lane) * kTagIndexRecordSize + kTagRecordMaskOffset) & query)));
+  for (; i < count; ++i)
+    best[0] =
+        std::max(best[0], static_cast<uint32_t>(std::popcount(LoadLe64(records + i * kTagIndexRecordSize + kTagRecordMaskOffset) & query)));
+  return std::max(std::max(best[0], best[1]), std::max(best[2], best[3]));
 }
 
 }  // namespace

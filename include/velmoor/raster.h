@@ -54,7 +54,26 @@ VELMOOR_RASTER_API uint32_t VelmoorRaster_Swarm(uint32_t* pixels, int32_t width,
 VELMOOR_RASTER_API uint32_t VelmoorRaster_Particles(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, int32_t frame,
                                                     uint32_t colorA, uint32_t colorB, uint32_t background, int32_t clear) VELMOOR_NOEXCEPT;
 
-/* ---- Window and frame loop (one window per process, on the creating thread) ---- */
+/* ---- Window and frame loop (one window per process, on the creating thread) ----
+ *
+ * Input in the frame loop: the per-frame readings (IsKeyPressed, MouseClicked, MouseDeltaX/Y) count what happened in one
+ * frame, and each press, click and motion is counted in exactly one frame. What BeginFrame's and PumpMessages's drains
+ * read shows at once. Present drains after the host's last look at its frame, so what its drain reads (also a paced
+ * present's timed drain) counts for the next frame: the next BeginFrame starts with it. The held state (IsKeyDown,
+ * MouseDown, MouseX/Y) changes at once, whichever call drains.
+ *
+ * Linux (X11): the connection to the X server is opened by the first window and kept for the next one (reopened when
+ * DISPLAY names another server); a server whose only client this process is therefore does not reset between two
+ * windows. If the server goes away or closes the connection (it ends, or the window's client is killed), the process
+ * carries on: no SIGPIPE reaches it and Xlib does not end it. WindowShouldClose then returns 1, and the other window
+ * calls act as with no window (Present into the window fails with 1, draining reads nothing, the cursor calls only
+ * store their setting) until DestroyWindow; after it CreateWindow connects again. The host's signal dispositions and
+ * Xlib error handlers are left as they were (the library's own are in place only during its calls).
+ *
+ * Linux, after fork: the window is the parent's. In the child, the first window, input or presentation call forgets it
+ * without sending or reading anything on the parent's connection, and the child then has no window: WindowShouldClose
+ * returns 0, the input reads 0, Present into the parent's window fails with 1, DestroyWindow does nothing, and
+ * CreateWindow opens a window of the child's own on a connection of its own. The parent's window is unaffected. */
 
 /* Opens the window with a width x height client area (1..16384); title (UTF-16) may be null for "Velmoor App".
  * Returns the window handle (an HWND on Windows, the X window ID on Linux), or null on failure: a refused size, a
@@ -63,11 +82,13 @@ VELMOOR_RASTER_API VelmoorWindowHandle VelmoorRaster_CreateWindow(int32_t width,
                                                                   const VelmoorChar16* title) VELMOOR_NOEXCEPT;
 /* Destroys the window and resets all window, input and presentation state. */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_DestroyWindow(void) VELMOOR_NOEXCEPT;
-/* Clears the per-frame input, then drains the window's messages. */
+/* Starts a frame: clears the per-frame input, takes in what the last Present's drain read, then drains the window's
+ * messages (what this drain reads counts for the frame that starts). */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_BeginFrame(void) VELMOOR_NOEXCEPT;
-/* Drains the window's messages without touching the per-frame input. */
+/* Drains the window's messages without clearing the per-frame input; what it reads shows at once. */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_PumpMessages(void) VELMOOR_NOEXCEPT;
-/* 1 once the user asked to close the window, until it is destroyed; else 0. */
+/* 1 once the user asked to close the window (or, on X11, the connection to the server was lost), until it is
+ * destroyed; else 0. */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_WindowShouldClose(void) VELMOOR_NOEXCEPT;
 
 /* ---- Input and cursor ---- */
@@ -76,15 +97,15 @@ VELMOOR_RASTER_API uint32_t VelmoorRaster_WindowShouldClose(void) VELMOOR_NOEXCE
  * '0'..'9', 0x70.. for F1..F24, 0x25..0x28 for the arrows, 0x1B Escape, 0x0D Enter, 0x10 Shift, 0x11 Control, 0x12 Alt,
  * 0x60..0x6F the keypad; docs/architecture.md lists the X11 key map. */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_IsKeyDown(uint32_t key) VELMOOR_NOEXCEPT;
-/* 1 if virtual key `key` went down since the last BeginFrame, else 0. */
+/* 1 if virtual key `key` went down in this frame (see the input rule above), else 0. */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_IsKeyPressed(uint32_t key) VELMOOR_NOEXCEPT;
 /* 1 while the left mouse button is held, else 0. */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_MouseDown(void) VELMOOR_NOEXCEPT;
-/* 1 if the left mouse button went down since the last BeginFrame, else 0. */
+/* 1 if the left mouse button went down in this frame, else 0. */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_MouseClicked(void) VELMOOR_NOEXCEPT;
-/* Horizontal cursor motion since the last BeginFrame, in client pixels. */
+/* Horizontal cursor motion in this frame, in client pixels. */
 VELMOOR_RASTER_API int32_t VelmoorRaster_MouseDeltaX(void) VELMOOR_NOEXCEPT;
-/* Vertical cursor motion since the last BeginFrame, in client pixels. */
+/* Vertical cursor motion in this frame, in client pixels. */
 VELMOOR_RASTER_API int32_t VelmoorRaster_MouseDeltaY(void) VELMOOR_NOEXCEPT;
 /* Cursor column in the presented surface, 0..surface width - 1. */
 VELMOOR_RASTER_API int32_t VelmoorRaster_MouseX(void) VELMOOR_NOEXCEPT;
@@ -98,7 +119,8 @@ VELMOOR_RASTER_API uint32_t VelmoorRaster_SetCursorLocked(int32_t locked) VELMOO
 /* ---- Presentation ---- */
 
 /* Copies the width x height image from source into target, scaled to fit and centred, the rest of the client area
- * filled with background; with clear set, first fills pixels (width x height) with background.
+ * filled with background; with clear set, first fills pixels (width x height) with background. Then drains the
+ * window's messages; their per-frame input counts for the next frame.
  *   Windows: target and source are device contexts (HDC): target of the window, source with the image selected.
  *   Linux:   target is the window handle VelmoorRaster_CreateWindow returned; source points to the image,
  *            width x height uint32 pixels (0x00RRGGBB, row-major, no padding). Another target fails with 1.

@@ -6,6 +6,7 @@ Usage: VELMOOR_LIBRARY_PATH=build/linux/bin /usr/bin/python3 python/bench/call_o
 
 from __future__ import annotations
 
+import os
 import timeit
 
 
@@ -22,7 +23,8 @@ def best_ns(call) -> float:
 def main() -> None:
     native = _lib.RASTER.functions()
     pixels = velmoor.raster.new_surface(1, 1)
-    one_rect = velmoor.commands([velmoor.rect(0, 0, 1, 1, 0x123456)])
+    one_listed = [velmoor.rect(0, 0, 1, 1, 0x123456)]
+    one_rect = velmoor.commands(one_listed)
     address, commands_address = pixels.ctypes.data, one_rect.ctypes.data
     cases = [
         (
@@ -33,6 +35,11 @@ def main() -> None:
         (
             "render_commands, 1 rect",
             lambda: velmoor.raster.render_commands(pixels, one_rect),
+            lambda: native.VelmoorRaster_RenderCommands(address, 1, 1, commands_address, 1, 0, 0),
+        ),
+        (
+            "render_commands, a list of 1 record",
+            lambda: velmoor.raster.render_commands(pixels, one_listed),
             lambda: native.VelmoorRaster_RenderCommands(address, 1, 1, commands_address, 1, 0, 0),
         ),
         (
@@ -55,6 +62,9 @@ def main() -> None:
     for name, wrapped, bare in cases:
         w, b = best_ns(wrapped), best_ns(bare)
         print(f"{name:40s} {w:7.0f}ns {b:7.0f}ns {w - b:7.0f}ns")
+    print(
+        f"cores: {os.cpu_count()}; best of {ROUNDS} rounds of {CALLS:,} calls; goal: at most 1,500 ns over the bare call"
+    )
 
 
 if __name__ == "__main__":

@@ -52,6 +52,8 @@ def test_render_commands_gives_the_exports_pixels(gpu, scratch):
     assert ours.shape == (H, W) and ours[5, 5] == 0xFF00FF00 and ours[0, 0] == 0x101010
     assert velmoor.gpu.render_commands(COMMANDS, W, H, 0x101010, out=scratch) is scratch
     np.testing.assert_array_equal(scratch, theirs)
+    listed = velmoor.describe(COMMANDS)  # the same commands as a list of records
+    np.testing.assert_array_equal(velmoor.gpu.render_commands(listed, W, H, (16, 16, 16)), theirs)
 
 
 def test_render_operations_gives_the_exports_pixels(gpu, scratch):

@@ -70,30 +70,25 @@ def test_a_wrapper_draws_what_its_export_draws_on_the_same_arguments(name):
     assert not np.array_equal(ours, scratch()), "the case drew nothing"
 
 
-@pytest.mark.parametrize(
-    "call",
-    [
-        lambda p: raster.starfield(p, 10001, 0, 1),
-        lambda p: raster.swarm(p, 10001, 0, 1, background=0),
-        lambda p: raster.render_commands(p, velmoor.commands([(7, 0, 0, 1, 1, 1, 0)])),
-        lambda p: raster.render_commands(p, np.zeros(1_000_001, dtype=velmoor.DRAW_COMMAND)),
-        lambda p: raster.clear(p[:0], 1),
-    ],
-)
-def test_a_refusal_of_the_export_raises_invalid_argument_and_writes_nothing(call):
-    pixels = scratch()
-    with pytest.raises(velmoor.InvalidArgument) as caught:
-        call(pixels)
-    assert caught.value.code == 1 and caught.value.function.startswith("VelmoorRaster_")
-    np.testing.assert_array_equal(pixels, scratch())
-
-
-def test_an_unsupported_kind_stops_the_list_after_the_commands_before_it():
+@pytest.mark.parametrize("form", ["array", "list"])
+def test_an_unsupported_kind_is_named_and_stops_the_list_after_the_commands_before_it(form):
     pixels = np.zeros((4, 4), np.uint32)
-    listed = velmoor.commands([velmoor.rect(0, 0, 1, 1, 5), (9, 0, 0, 4, 4, 1, 0), velmoor.rect(3, 3, 1, 1, 6)])
-    with pytest.raises(velmoor.InvalidArgument):
-        raster.render_commands(pixels, listed, background=2)
+    listed = [velmoor.rect(0, 0, 1, 1, 5), velmoor.DrawCommand(9, 0, 0, 4, 4, 1, 0), velmoor.rect(3, 3, 1, 1, 6)]
+    with pytest.raises(velmoor.InvalidArgument, match=r"commands\[1\]\.kind is 9"):
+        raster.render_commands(pixels, velmoor.commands(listed) if form == "array" else listed, background=2)
     assert pixels[0, 0] == 5 and pixels[3, 3] == 2
+
+
+@pytest.mark.parametrize("length", [1, 32, 33])
+def test_a_list_of_records_draws_what_its_array_draws(length):
+    rng = np.random.default_rng(length)
+    listed = [velmoor.disc(int(x), int(y), 9, int(c)) for x, y, c in rng.integers(0, 50, size=(length, 3))]
+    listed[0] = velmoor.line(0, 0, 52, 36, (10, 20, 30), 3)
+    ours, theirs = scratch(), scratch()
+    raster.render_commands(ours, listed, background=(1, 2, 3))
+    raster.render_commands(theirs, velmoor.commands(listed), background=0x010203)
+    np.testing.assert_array_equal(ours, theirs)
+    assert ours[0, 0] == 0x0A141E
 
 
 def _fortran():
@@ -144,9 +139,9 @@ def test_a_wrong_pixel_array_is_refused_before_any_export_runs(monkeypatch, pixe
         (COMMANDS.view(np.uint8), TypeError),
         (COMMANDS[::2], ValueError),
         (COMMANDS.reshape(2, 2), ValueError),
-        (list(COMMANDS), TypeError),
+        ({"kind": 1}, TypeError),
     ],
-    ids=["bytes", "strided", "2-d", "list"],
+    ids=["bytes", "strided", "2-d", "dict"],
 )
 def test_a_wrong_command_array_is_refused(monkeypatch, commands, error):
     monkeypatch.setattr(raster, "_render_commands", lambda *args: pytest.fail("the export was called"))
@@ -181,5 +176,39 @@ def test_new_surface_and_to_rgb():
     assert rgb.shape == (2, 3, 3) and rgb.dtype == np.uint8
     assert rgb[1, 2].tolist() == [0x12, 0x34, 0x56] and not np.shares_memory(rgb, pixels)
     for width, height in [(0, 1), (1, 16385)]:
-        with pytest.raises(ValueError):
+        with pytest.raises(velmoor.InvalidArgument):
             raster.new_surface(width, height)
+
+
+@pytest.fixture
+def threaded():
+    if not hasattr(C, "VelmoorRaster_RenderCommandsThreaded"):
+        pytest.skip(f"{raster.library_path} has no VelmoorRaster_RenderCommandsThreaded")
+
+
+@pytest.mark.parametrize("threads", [0, 1, 3, 1000])
+def test_threads_draw_the_pixels_of_the_single_threaded_export(threaded, threads):
+    rng = np.random.default_rng(threads)
+    many = velmoor.commands(
+        [
+            velmoor.rects(
+                rng.integers(-20, 700, 3000), rng.integers(-20, 500, 3000), 13, 7, rng.integers(0, 2**24, 3000)
+            ),
+            velmoor.discs(
+                rng.integers(-20, 700, 2000), rng.integers(-20, 500, 2000), rng.integers(0, 40, 2000), 0xFF00FF
+            ),
+            velmoor.lines(
+                rng.integers(0, 640, 2000), rng.integers(0, 480, 2000), 320, 240, 0x123456, rng.integers(0, 6, 2000)
+            ),
+        ]
+    )
+    ours, theirs = np.zeros((480, 640), np.uint32), np.zeros((480, 640), np.uint32)
+    raster.render_commands(ours, many, background=(1, 2, 3), threads=threads)
+    assert C.VelmoorRaster_RenderCommands(theirs.ctypes.data, 640, 480, many.ctypes.data, len(many), 0x010203, 1) == 0
+    np.testing.assert_array_equal(ours, theirs)
+    bad = np.concatenate([many[:10], velmoor.commands([velmoor.DrawCommand(5, 0, 0, 1, 1, 1, 0)]), many[10:]])
+    with pytest.raises(velmoor.InvalidArgument, match=r"commands\[10\]\.kind is 5"):
+        raster.render_commands(ours, bad, threads=threads)
+    for value, error in [(-1, OverflowError), (2.0, TypeError)]:
+        with pytest.raises(error, match="threads"):
+            raster.render_commands(ours, many, threads=value)

@@ -34,14 +34,14 @@ def test_the_written_index_reads_back_through_the_c_reader(tmp_path, tags_tool):
     np.testing.assert_array_equal(tags.open_index(path), masks)
 
 
-def test_an_index_the_c_tool_wrote_opens_as_a_read_only_map(tmp_path, tags_tool):
+def test_an_index_the_c_tool_wrote_reads_into_a_contiguous_array(tmp_path, tags_tool):
     (tmp_path / "in.txt").write_text("id=a 0 2 17\n3 4\n0x8000000000000001\n")
     subprocess.run(
         [tags_tool, "write", str(tmp_path / "in.txt"), str(tmp_path / "t.vmgi")], check=True, capture_output=True
     )
-    view = tags.open_index(tmp_path / "t.vmgi")
-    assert isinstance(view, np.memmap) and not view.flags.writeable
-    assert view.tolist() == [0x20005, 0x18, 0x8000000000000001]
+    masks = tags.open_index(tmp_path / "t.vmgi")
+    assert type(masks) is np.ndarray and masks.dtype == np.uint64 and masks.flags.c_contiguous
+    assert masks.tolist() == [0x20005, 0x18, 0x8000000000000001]
 
 
 def header(magic=b"VMGI", version=1, count=2, record_size=24):

@@ -2,6 +2,7 @@
 stand-ins for their exports: what the binding adds is the argument checks,
 and above all that no array it hands over is smaller than the export takes."""
 
+import ctypes
 import importlib
 from types import SimpleNamespace
 
@@ -127,3 +128,99 @@ def test_only_the_exports_the_loaded_library_has_are_offered():
     assert hasattr(velmoor.raster, "render_gdi_commands") == hasattr(
         _lib.RASTER.functions(), "VelmoorRaster_RenderGdiCommands"
     )
+
+
+def test_a_window_presents_its_images_and_is_destroyed_on_leaving_the_with(stand_ins, monkeypatch):
+    monkeypatch.setattr(stand_ins.window, "SOURCE_IS_DEVICE_CONTEXT", False)
+    image, canvas = np.zeros((120, 160), np.uint32), np.zeros((120, 160), np.uint32)
+    with stand_ins.window.Window(320, 240, "title", paced=True) as win:
+        assert win.handle == 0x1234 and stand_ins.VelmoorRaster_SetPresentationMode.calls == [(1,)]
+        win.present(image, background=(1, 2, 3))
+        win.present(image, background=0x10, clear=canvas)
+        assert not stand_ins.VelmoorRaster_DestroyWindow.calls
+    assert stand_ins.VelmoorRaster_CreateWindow.calls[0][:2] == (320, 240)
+    assert stand_ins.VelmoorRaster_Present.calls == [
+        (0x1234, address(image), None, 160, 120, 0x010203, 0),
+        (0x1234, address(image), address(canvas), 160, 120, 0x10, 1),
+    ]
+    assert stand_ins.VelmoorRaster_DestroyWindow.calls == [()] and win.closed and win.should_close
+    with pytest.raises(velmoor.VelmoorError, match="closed"):
+        win.present(image)
+    win.close()
+    assert len(stand_ins.VelmoorRaster_DestroyWindow.calls) == 1
+
+
+def test_a_window_refuses_a_clear_that_shares_memory_with_the_image(stand_ins, monkeypatch):
+    monkeypatch.setattr(stand_ins.window, "SOURCE_IS_DEVICE_CONTEXT", False)
+    frames = np.zeros((2, 120, 160), np.uint32)
+    with stand_ins.window.Window(320, 240) as win:
+        for clear in (frames[0], frames[0].view(np.uint32).reshape(120, 160)):
+            with pytest.raises(velmoor.InvalidArgument, match="clear shares memory with the image"):
+                win.present(frames[0], clear=clear)
+        with pytest.raises(velmoor.InvalidArgument, match="clear shares memory"):
+            stand_ins.window.present(win.handle, frames[0], 160, 120, clear=frames[0])
+        win.present(frames[0], clear=frames[1])  # two frames of one array share no pixel
+    assert len(stand_ins.VelmoorRaster_Present.calls) == 1
+
+
+class FakeGdi:
+    """user32 and gdi32 as far as the window's device contexts use them."""
+
+    def __init__(self):
+        self.calls, self.bitmaps = [], {}
+
+    def __getattr__(self, name):
+        def call(*arguments):
+            self.calls.append((name, *arguments))
+            return self.results(name, *arguments)
+
+        return call
+
+    def results(self, name, *arguments):
+        if name == "GetDC":
+            return 0x77
+        if name == "CreateCompatibleDC":
+            return 0x55
+        if name == "CreateDIBSection":
+            info, bits = arguments[1]._obj.bmiHeader, arguments[3]._obj
+            buffer = (ctypes.c_uint32 * (info.biWidth * -info.biHeight))()
+            handle = 0x1000 + len(self.bitmaps)
+            self.bitmaps[handle] = (buffer, info.biWidth, info.biHeight, info.biBitCount)
+            bits.value = ctypes.addressof(buffer)
+            return handle
+        if name == "SelectObject":
+            return 0x99 if len(self.bitmaps) == 1 else 0
+        return 1
+
+
+def test_on_windows_a_window_gets_and_releases_its_device_contexts_itself(stand_ins):
+    from velmoor._window_win32 import ImageDeviceContext
+
+    gdi = FakeGdi()
+    with stand_ins.window.Window(320, 240) as win:
+        win._image_dc = ImageDeviceContext((gdi, gdi))
+        image = np.arange(120 * 160, dtype=np.uint32).reshape(120, 160)
+        win.present(image, background=5)
+        buffer, width, height, bits = gdi.bitmaps[0x1000]
+        assert (width, height, bits) == (160, -120, 32)  # top-down, 32 bits per pixel
+        np.testing.assert_array_equal(np.ctypeslib.as_array(buffer).reshape(120, 160), image)
+        assert stand_ins.VelmoorRaster_Present.calls == [(0x77, 0x55, None, 160, 120, 5, 0)]
+        win.present(np.ones((60, 80), np.uint32))  # a new size: a new bitmap, the old one deleted
+    names = [call[0] for call in gdi.calls if call[0] not in ("GdiFlush",)]
+    assert names == [
+        "CreateCompatibleDC",
+        "CreateDIBSection",
+        "SelectObject",
+        "GetDC",
+        "ReleaseDC",
+        "CreateDIBSection",
+        "SelectObject",
+        "DeleteObject",
+        "GetDC",
+        "ReleaseDC",
+        "SelectObject",
+        "DeleteObject",
+        "DeleteDC",
+    ]
+    assert ("ReleaseDC", 0x1234, 0x77) in gdi.calls and ("DeleteObject", 0x1000) in gdi.calls
+    assert gdi.calls[-3:] == [("SelectObject", 0x55, 0x99), ("DeleteObject", 0x1001), ("DeleteDC", 0x55)]

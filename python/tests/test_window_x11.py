@@ -3,43 +3,9 @@ Linux host does in its frame loop, end to end."""
 
 from __future__ import annotations
 
-import os
-import shutil
-import subprocess
-import sys
-
-import numpy as np
 import pytest
 
 import velmoor
-
-
-@pytest.fixture
-def display(monkeypatch):
-    """A private Xvfb on a display it picks itself, stopped by its PID."""
-    if sys.platform == "win32" or not hasattr(velmoor.raster, "create_window"):
-        pytest.skip("the loaded library has no X11 window exports")
-    if shutil.which("Xvfb") is None:
-        pytest.skip("no Xvfb here to open a window on")
-    read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "640x480x24", "-nolisten", "tcp"],
-        pass_fds=(write_end,),
-        stdout=subprocess.DEVNULL,
-        stderr=subprocess.DEVNULL,
-    )
-    os.close(write_end)
-    with os.fdopen(read_end) as announced:
-        number = announced.readline().strip()
-    if not number:
-        server.kill()
-        server.wait()
-        pytest.skip("Xvfb did not start")
-    monkeypatch.setenv("DISPLAY", f":{number}")
-    yield
-    velmoor.raster.destroy_window()
-    server.terminate()
-    server.wait()
 
 
 def test_a_frame_loop_runs_on_a_real_window(display):
@@ -62,3 +28,21 @@ def test_a_frame_loop_runs_on_a_real_window(display):
     # Without a window the copy has nowhere to go.
     with pytest.raises(velmoor.InvalidArgument):
         raster.present(window, image, 160, 120)
+
+
+def test_a_window_object_runs_the_same_loop_and_closes_itself(display):
+    raster = velmoor.raster
+    image, canvas = raster.new_surface(160, 120), raster.new_surface(160, 120)
+    with raster.Window(320, 240, "Velmoor Python test") as win:
+        for frame in range(3):
+            win.begin_frame()
+            assert not win.is_key_pressed(velmoor.Key.ESCAPE) and not win.mouse_clicked()
+            raster.swarm(image, 50, frame, (255, 255, 255), background=0x101020)
+            win.present(image, background=(32, 48, 64), clear=canvas)
+            image, canvas = canvas, image
+        assert (image == 0x203040).all() and not win.should_close
+        with pytest.raises(velmoor.VelmoorError):
+            raster.Window(64, 64)  # one window per process
+    assert win.should_close
+    with raster.Window(64, 64):  # the first one is gone
+        pass

@@ -8,9 +8,13 @@ result code other than 0 raises the :class:`VelmoorError` subclass for it.
 Importing the package loads VelmoorRaster; :mod:`velmoor.gpu` loads
 VelmoorGpu on its first call.
 
+Command lists also come from the array builders :func:`rects`,
+:func:`discs` and :func:`lines`, at numpy speed, or as plain lists of the
+records :func:`rect`, :func:`disc` and :func:`line` make.
+
 >>> import velmoor
 >>> pixels = velmoor.raster.new_surface(64, 48)
->>> velmoor.raster.render_commands(pixels, velmoor.commands([velmoor.rect(4, 4, 10, 10, 0xFF8000)]))
+>>> velmoor.raster.render_commands(pixels, [velmoor.rect(4, 4, 10, 10, (255, 128, 0))])
 """
 
 from __future__ import annotations
@@ -19,6 +23,7 @@ from . import errors, records
 from . import raster, gpu, tags  # noqa: F401  (raster loads the library)
 from ._version import __version__
 from .errors import *  # noqa: F401,F403
+from .keys import Key
 from .records import *  # noqa: F401,F403
 
-__all__ = ["__version__", "raster", "gpu", "tags", *errors.__all__, *records.__all__]
+__all__ = ["__version__", "raster", "gpu", "tags", "Key", *errors.__all__, *records.__all__]

@@ -6,15 +6,15 @@ cached drawing objects. Device contexts are ints. Re-exported by
 
 from __future__ import annotations
 
-from typing import Optional
+from typing import Any, Optional
 
 import numpy as np
 import numpy.typing as npt
 
 from . import _lib
-from ._arrays import EMPTY_INPUT, clear_args, i32, records, surface, u32, u64
+from ._arrays import EMPTY_INPUT, Color, clear_args, color, i32, surface, u32, u64
+from ._commands import command_buffer, raise_for_commands
 from .errors import raise_for
-from .records import DRAW_COMMAND
 
 __all__ = ["grid", "cube_field", "starfield_cube_field", "render_gdi_commands", "trim"]
 
@@ -22,7 +22,7 @@ _native = _lib.RASTER.functions()
 
 
 def grid(
-    dc: int, origin_x: int, origin_y: int, columns: int, rows: int, cell_width: int, cell_height: int, color: int
+    dc: int, origin_x: int, origin_y: int, columns: int, rows: int, cell_width: int, cell_height: int, color: Color
 ) -> None:
     """Draw a grid of ``columns`` x ``rows`` cells (0..4096 each) from (origin_x, origin_y) through ``dc``.
 
@@ -39,13 +39,17 @@ def grid(
         i32(rows, "rows"),
         i32(cell_width, "cell_width"),
         i32(cell_height, "cell_height"),
-        u32(color, "color"),
+        _color_of(color),
     )
     if result:
         raise_for(result, "VelmoorRaster_Grid")
 
 
-def cube_field(dc: int, width: int, height: int, count: int, frame: int, color: int) -> None:
+def _color_of(value: Color) -> int:
+    return color(value, "color")
+
+
+def cube_field(dc: int, width: int, height: int, count: int, frame: int, color: Color) -> None:
     """Draw ``count`` (0..256) rotating wireframe cubes spread over ``width`` x ``height`` through ``dc``.
 
     Raises
@@ -59,7 +63,7 @@ def cube_field(dc: int, width: int, height: int, count: int, frame: int, color: 
         i32(height, "height"),
         i32(count, "count"),
         i32(frame, "frame"),
-        u32(color, "color"),
+        _color_of(color),
     )
     if result:
         raise_for(result, "VelmoorRaster_CubeField")
@@ -70,11 +74,11 @@ def starfield_cube_field(
     dc: int,
     star_count: int,
     star_frame: int,
-    star_color: int,
+    star_color: Color,
     cube_count: int,
     cube_frame: int,
-    cube_color: int,
-    background: Optional[int] = None,
+    cube_color: Color,
+    background: Optional[Color] = None,
 ) -> None:
     """Draw a star field into ``pixels``, then a cube field of the same size through ``dc``.
 
@@ -93,10 +97,10 @@ def starfield_cube_field(
         height,
         u32(star_count, "star_count"),
         u32(star_frame, "star_frame"),
-        u32(star_color, "star_color"),
+        color(star_color, "star_color"),
         i32(cube_count, "cube_count"),
         i32(cube_frame, "cube_frame"),
-        u32(cube_color, "cube_color"),
+        color(cube_color, "cube_color"),
         colour,
         clear_first,
     )
@@ -104,21 +108,21 @@ def starfield_cube_field(
         raise_for(result, "VelmoorRaster_StarfieldCubeField")
 
 
-def render_gdi_commands(
-    dc: int, width: int, height: int, commands: npt.NDArray[np.void], background: Optional[int] = None
-) -> None:
+def render_gdi_commands(dc: int, width: int, height: int, commands: Any, background: Optional[Color] = None) -> None:
     """Draw ``commands`` through ``dc`` with GDI's own pixel rules.
 
     ``width`` and ``height`` (1..16384) bound only the clear; the commands are
     clipped by the device context.
 
+    ``commands`` is a :data:`velmoor.DRAW_COMMAND` array or a list of records.
+
     Raises
     ------
     InvalidArgument
         A null ``dc``, a size out of range, too many commands, or a command of
-        unsupported kind (those before it stay drawn).
+        unsupported kind (named by its index; those before it stay drawn).
     """
-    commands_address, count = records(commands, "commands", DRAW_COMMAND)
+    commands_address, count, listed = command_buffer(commands)
     colour, clear_first = clear_args(background)
     # The export only checks its pixel pointer for null: everything goes through dc.
     result = _native.VelmoorRaster_RenderGdiCommands(
@@ -132,7 +136,7 @@ def render_gdi_commands(
         clear_first,
     )
     if result:
-        raise_for(result, "VelmoorRaster_RenderGdiCommands")
+        raise_for_commands(result, "VelmoorRaster_RenderGdiCommands", listed)
 
 
 def trim() -> None:

@@ -17,6 +17,7 @@ import sys
 import threading
 from pathlib import Path
 from types import SimpleNamespace
+from typing import Any
 
 LIBRARY_PATH_VARIABLE = "VELMOOR_LIBRARY_PATH"
 NATIVE_FOLDER = Path(__file__).resolve().parent / "_native"
@@ -29,6 +30,7 @@ _u32, _i32, _u64, _ptr = ctypes.c_uint32, ctypes.c_int32, ctypes.c_uint64, ctype
 RASTER_EXPORTS: dict[str, tuple[type, list[type]]] = {
     "VelmoorRaster_Clear": (_u32, [_ptr, _i32, _i32, _u32]),
     "VelmoorRaster_RenderCommands": (_u32, [_ptr, _i32, _i32, _ptr, _i32, _u32, _i32]),
+    "VelmoorRaster_RenderCommandsThreaded": (_u32, [_ptr, _i32, _i32, _ptr, _i32, _u32, _i32, _u32]),  # since 1.2
     "VelmoorRaster_Starfield": (_u32, [_ptr, _i32, _i32, _u32, _u32, _u32, _u32, _i32]),
     "VelmoorRaster_RectField": (_u32, [_ptr, _i32, _i32, _u32, _u32, _u32, _u32, _u32, _i32]),
     "VelmoorRaster_Swarm": (_u32, [_ptr, _i32, _i32, _u32, _u32, _u32, _u32, _i32]),
@@ -71,6 +73,8 @@ GPU_EXPORTS: dict[str, tuple[type, list[type]]] = {
     "VelmoorGpu_RenderOperations": (_u32, [_ptr, _u32, _ptr, _u32, _u32, _u32, _u32, _ptr, _u64]),
     "VelmoorGpu_ScoreTags": (_u32, [_ptr, _u32, _u64, _ptr, _u64]),
     "VelmoorGpu_TopTags": (_u32, [_ptr, _u64, _u32, _ptr, _ptr, _ptr, _u64]),
+    # Since 1.2
+    "VelmoorGpu_SearchTagFiles": (_u32, [_ptr, _u32, _u64, _u32, _u32, _ptr, _ptr, _ptr]),
 }
 
 REQUIRED = {
@@ -82,7 +86,15 @@ REQUIRED = {
         "VelmoorRaster_Swarm",
         "VelmoorRaster_Particles",
     ],
-    "VelmoorGpu": list(GPU_EXPORTS),
+    # The exports of 1.0; the wrappers of later ones check for them by name.
+    "VelmoorGpu": [
+        "VelmoorGpu_Probe",
+        "VelmoorGpu_TrimRenderContext",
+        "VelmoorGpu_RenderCommands",
+        "VelmoorGpu_RenderOperations",
+        "VelmoorGpu_ScoreTags",
+        "VelmoorGpu_TopTags",
+    ],
 }
 
 
@@ -173,6 +185,14 @@ def bind(library: ctypes.CDLL, exports: dict[str, tuple[type, list[type]]]) -> S
         function.argtypes = arguments
         setattr(functions, name, function)
     return functions
+
+
+def export(library: "NativeLibrary", name: str) -> Any:
+    """Export ``name`` of ``library``, or ImportError naming the file that lacks it."""
+    function = getattr(library.functions(), name, None)
+    if function is None:
+        raise ImportError(f"velmoor: {library.path} has no {name} (a library older than this package)")
+    return function
 
 
 class NativeLibrary:

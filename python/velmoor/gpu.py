@@ -5,21 +5,38 @@ imported, so a machine without a GPU driver can still draw on the CPU; a
 call that cannot load it raises ImportError, saying where it looked.
 ``memory_budget=None`` passes exactly the GPU buffer bytes the call needs;
 an int is handed to the export as it is, and a smaller one than the call
-needs raises :class:`~velmoor.OverBudget`.
+needs raises :class:`~velmoor.OverBudget`. Sizes, counts, ``k`` and
+``query`` are checked before the export runs, and a refusal raises
+:class:`~velmoor.InvalidArgument` naming the argument (or the Operation
+and its field).
 """
 
 from __future__ import annotations
 
 import ctypes
-from typing import NamedTuple, Optional
+import os
+from typing import Any, NamedTuple, Optional, Sequence, Union
 
 import numpy as np
 import numpy.typing as npt
 
 from . import _lib
-from ._arrays import UINT32, UINT64, UINT64_MAX, output, records, u32, u64
-from .errors import FileInvalid, raise_for
-from .records import DRAW_COMMAND, OPERATION, OperationKind
+from ._arrays import (
+    UINT32,
+    UINT64,
+    UINT32_MAX,
+    Color,
+    check_dimensions,
+    color,
+    integer,
+    nonzero_query,
+    output,
+    positive_k,
+    records,
+    u64,
+)
+from .errors import file_invalid, raise_for, refuse
+from .records import DRAW_COMMAND, OPERATION, OperationKind, as_records
 from .tags import PathLike, index_info, utf16_path
 
 __all__ = [
@@ -35,6 +52,11 @@ __all__ = [
 ]
 
 MAX_DIMENSION = 16384
+MAX_COMMANDS = 1_000_000
+MAX_OPERATIONS = 1024
+MAX_SCENE_ITEMS = 10_000
+MAX_CUBES = 256
+MAX_FRAME = 1_000_000  # an Operation's frame lies in -1,000,000..1,000,000
 ADAPTER_NAME_CAPACITY = 128  # code units of an adapter description, terminator included
 _CUBE_LINES = 12  # line commands per cube of a cube-field Operation
 
@@ -46,7 +68,7 @@ class Adapter(NamedTuple):
     dedicated_video_memory: int
 
 
-def _native():
+def _native() -> Any:
     return _lib.GPU.functions()
 
 
@@ -83,25 +105,30 @@ def render_budget(command_count: int, width: int, height: int) -> int:
     return DRAW_COMMAND.itemsize * command_count + 2 * 4 * width * height
 
 
-def _render_target(width: int, height: int, background: int, out: Optional[np.ndarray]):
+def _render_target(
+    width: Any, height: Any, background: Any, out: Optional[npt.NDArray[np.uint32]]
+) -> tuple[int, int, int, npt.NDArray[np.uint32], Any]:
     """The checked (width, height, background), the pixel array and its address."""
-    width, height, background = u32(width, "width"), u32(height, "height"), u32(background, "background")
+    width, height = integer(width, "width"), integer(height, "height")
+    if not (1 <= width <= MAX_DIMENSION and 1 <= height <= MAX_DIMENSION):
+        check_dimensions(width, height, "the surface")
+    background = color(background, "background")
     if out is None:
-        if not (1 <= width <= MAX_DIMENSION and 1 <= height <= MAX_DIMENSION):
-            # Nothing worth allocating: a null buffer, which the export refuses.
-            return width, height, background, None, None
         out = np.empty((height, width), dtype=np.uint32)
-    address = output(out, "out", UINT32, 2)
-    if out.shape != (height, width):
-        raise ValueError(f"out has shape {out.shape}, not (height, width) = ({height}, {width})")
+    address, real = output(out, "out", UINT32, 2)
+    if real.shape != (height, width):
+        raise refuse(f"out has shape {real.shape}, not (height, width) = ({height}, {width})")
     return width, height, background, out, address
 
 
+Commands = Union[npt.NDArray[np.void], Sequence[Any]]
+
+
 def render_commands(
-    commands: npt.NDArray[np.void],
+    commands: Commands,
     width: int,
     height: int,
-    background: int,
+    background: Color,
     out: Optional[npt.NDArray[np.uint32]] = None,
     memory_budget: Optional[int] = None,
 ) -> npt.NDArray[np.uint32]:
@@ -109,11 +136,12 @@ def render_commands(
 
     Parameters
     ----------
-    commands : numpy.ndarray
-        One-dimensional :data:`velmoor.DRAW_COMMAND` array.
+    commands : numpy.ndarray or list
+        A one-dimensional :data:`velmoor.DRAW_COMMAND` array, or a list of
+        records from :func:`velmoor.rect` and the like.
     width, height : int
         The surface, 1..16384 each.
-    background : int
+    background : int or (r, g, b)
         Clear colour; its top byte is dropped.
     out : numpy.ndarray, optional
         A (height, width) C-contiguous ``uint32`` array to write; a new one when None.
@@ -128,13 +156,39 @@ def render_commands(
     Raises
     ------
     InvalidArgument, OverBudget, GpuFailure
+
+    Notes
+    -----
+    The GPU draws the same records as :func:`velmoor.raster.render_commands`
+    and agrees with it pixel for pixel on rectangles, on discs of odd
+    diameter, on lines that are axis-parallel or at exactly 45 degrees, and
+    on the thickness stamp. It differs as follows:
+
+    - A disc of even diameter d is clipped to its bounding square: its
+      centre row is d pixels wide, not d + 1.
+    - A slanted line (not at 45 degrees) puts its point i of
+      steps = max(|dx|, |dy|) at (x1 + dx * i // steps, y1 + dy * i // steps),
+      dividing toward zero, instead of walking Bresenham's points:
+      (0, 0) to (3, 1) gives (0, 0), (1, 0), (2, 0), (3, 1) here and
+      (0, 0), (1, 0), (2, 1), (3, 1) on the CPU.
+    - A line of length 0 is a single pixel, whatever its thickness.
+    - Command colours are written as they are, top byte included; only the
+      background is masked to 0xFFFFFF.
+    - Each command runs on its own GPU thread, so where commands overlap
+      the colour a pixel ends with is not defined (on the CPU the later
+      command wins).
+    - A command of unsupported kind draws nothing and the others are drawn
+      (on the CPU it stops the list with an error).
+    - The surface is always cleared to ``background`` first, and an empty
+      command list is refused.
     """
-    commands_address, count = records(commands, "commands", DRAW_COMMAND, limit=UINT64_MAX)
+    commands = as_records(commands, DRAW_COMMAND, "commands")
+    commands_address, count, _ = records(commands, "commands", DRAW_COMMAND, limit=MAX_COMMANDS, what="commands")
+    if count == 0:
+        raise refuse("commands is empty; the GPU renders 1..1,000,000 commands")
     width, height, background, pixels, address = _render_target(width, height, background, out)
     budget = render_budget(count, width, height) if memory_budget is None else u64(memory_budget, "memory_budget")
-    result = _native().VelmoorGpu_RenderCommands(
-        commands_address, u32(count, "command count"), width, height, background, address, budget
-    )
+    result = _native().VelmoorGpu_RenderCommands(commands_address, count, width, height, background, address, budget)
     if result:
         raise_for(result, "VelmoorGpu_RenderCommands")
     return pixels
@@ -147,12 +201,40 @@ def _expanded_count(operations: npt.NDArray[np.void]) -> int:
     return int((counts * lines).sum())
 
 
+def _check_operations(operations: npt.NDArray[np.void], command_count: int, has_commands: bool) -> int:
+    """The commands the Operations make with the caller's, after refusing any
+    Operation the library would refuse, naming it and its field."""
+    total = command_count + _expanded_count(operations)
+    if total > MAX_COMMANDS:
+        raise refuse(f"the operations and commands make {total:,} commands; a render takes at most {MAX_COMMANDS:,}")
+    kinds, counts, frames, inserts = (operations[field] for field in ("kind", "count", "frame", "insert_at"))
+    consumed = 0
+    for i in range(operations.shape[0]):
+        kind, count, frame, at = int(kinds[i]), int(counts[i]), int(frames[i]), int(inserts[i])
+        if at < consumed or at > command_count:
+            low = consumed
+            raise refuse(f"operations[{i}].insert_at is {at}; it must lie in {low}..{command_count} (never decreasing)")
+        if has_commands:
+            consumed = at
+        if not 0 <= count <= MAX_SCENE_ITEMS:
+            raise refuse(f"operations[{i}].count is {count}; it must lie in 0..{MAX_SCENE_ITEMS:,}")
+        if not -MAX_FRAME <= frame <= MAX_FRAME:
+            raise refuse(f"operations[{i}].frame is {frame}; it must lie in -{MAX_FRAME:,}..{MAX_FRAME:,}")
+        if kind not in OperationKind._value2member_map_:
+            raise refuse(f"operations[{i}].kind is {kind}, not one of 1..5 (velmoor.OperationKind)")
+        if kind == OperationKind.CUBE_FIELD and count > MAX_CUBES:
+            raise refuse(f"operations[{i}].count is {count}; a cube field has at most {MAX_CUBES} cubes")
+    if total == 0:
+        raise refuse("the operations and commands make no command to render")
+    return total
+
+
 def render_operations(
-    operations: npt.NDArray[np.void],
-    commands: Optional[npt.NDArray[np.void]],
+    operations: Union[npt.NDArray[np.void], Sequence[Any]],
+    commands: Optional[Commands],
     width: int,
     height: int,
-    background: int,
+    background: Color,
     out: Optional[npt.NDArray[np.uint32]] = None,
     memory_budget: Optional[int] = None,
 ) -> npt.NDArray[np.uint32]:
@@ -161,12 +243,13 @@ def render_operations(
 
     Parameters
     ----------
-    operations : numpy.ndarray
-        One-dimensional :data:`velmoor.OPERATION` array.
-    commands : numpy.ndarray or None
-        The caller's own :data:`velmoor.DRAW_COMMAND` array, or None for none.
+    operations : numpy.ndarray or list
+        A one-dimensional :data:`velmoor.OPERATION` array, or a list of
+        records from :func:`velmoor.operation`.
+    commands : numpy.ndarray, list or None
+        The caller's own Draw commands, or None for none.
     width, height, background, out
-        As for :func:`render_commands`.
+        As for :func:`render_commands`, whose notes on the GPU's pixels hold here too.
     memory_budget : int, optional
         None passes what the merged array needs: 28 bytes per command
         (a cube counting 12) plus 8 per pixel.
@@ -179,25 +262,32 @@ def render_operations(
     Raises
     ------
     InvalidArgument
-        An Operation or ``insert_at`` was refused, or more than 1,000,000
-        commands in all.
+        An Operation's ``kind``, ``count``, ``frame`` or ``insert_at`` is out
+        of range (the message names the Operation and the field), there are
+        no Operations or more than 1024, or more than 1,000,000 commands in all.
     OverBudget, GpuFailure
     """
-    operations_address, operation_count = records(operations, "operations", OPERATION, limit=UINT64_MAX)
+    operations = as_records(operations, OPERATION, "operations")
+    operations_address, operation_count, real_operations = records(
+        operations, "operations", OPERATION, limit=MAX_OPERATIONS, what="Operations"
+    )
+    if operation_count == 0:
+        raise refuse(f"operations is empty; a render takes 1..{MAX_OPERATIONS} Operations")
     if commands is None:
         commands_address, command_count = None, 0
     else:
-        commands_address, command_count = records(commands, "commands", DRAW_COMMAND, limit=UINT64_MAX)
+        commands = as_records(commands, DRAW_COMMAND, "commands")
+        commands_address, command_count, _ = records(
+            commands, "commands", DRAW_COMMAND, limit=MAX_COMMANDS, what="commands"
+        )
+    total = _check_operations(real_operations, command_count, commands is not None)
     width, height, background, pixels, address = _render_target(width, height, background, out)
-    if memory_budget is None:
-        budget = render_budget(command_count + _expanded_count(operations), width, height)
-    else:
-        budget = u64(memory_budget, "memory_budget")
+    budget = render_budget(total, width, height) if memory_budget is None else u64(memory_budget, "memory_budget")
     result = _native().VelmoorGpu_RenderOperations(
         operations_address,
-        u32(operation_count, "operation count"),
+        operation_count,
         commands_address,
-        u32(command_count, "command count"),
+        command_count,
         width,
         height,
         background,
@@ -220,7 +310,7 @@ def score_tags(
     Parameters
     ----------
     masks : numpy.ndarray
-        One-dimensional C-contiguous ``uint64`` array (not empty).
+        One-dimensional C-contiguous ``uint64`` array, 1..2**32 - 1 long.
     query : int
         The query mask (not 0).
     out : numpy.ndarray, optional
@@ -237,16 +327,17 @@ def score_tags(
     ------
     InvalidArgument, NoAdapter, OverBudget, GpuFailure
     """
-    masks_address, count = records(masks, "masks", UINT64, limit=UINT64_MAX)
+    masks_address, count, _ = records(masks, "masks", UINT64, limit=UINT32_MAX, what="masks")
+    if count == 0:
+        raise refuse("masks is empty")
+    query = nonzero_query(query)
     if out is None:
         out = np.empty(count, dtype=np.uint32)
-    scores_address = output(out, "out", UINT32, 1)
-    if out.shape[0] != count:
-        raise ValueError(f"out holds {out.shape[0]} scores, not one for each of the {count} masks")
+    scores_address, real_out = output(out, "out", UINT32, 1)
+    if real_out.shape[0] != count:
+        raise refuse(f"out holds {real_out.shape[0]} scores, not one for each of the {count} masks")
     budget = 16 * count if memory_budget is None else u64(memory_budget, "memory_budget")
-    result = _native().VelmoorGpu_ScoreTags(
-        masks_address, u32(count, "mask count"), u64(query, "query"), scores_address, budget
-    )
+    result = _native().VelmoorGpu_ScoreTags(masks_address, count, query, scores_address, budget)
     if result:
         raise_for(result, "VelmoorGpu_ScoreTags")
     return out
@@ -266,8 +357,8 @@ def top_tags(
     query : int
         The query mask (not 0).
     k : int
-        Most records to return (1..2**32 - 1); two ``uint32`` arrays of ``k``
-        entries are allocated for the call.
+        Most records to return (1..2**32 - 1); two ``uint32`` arrays of
+        min(``k``, record count) entries are allocated for the call.
     memory_budget : int, optional
         None passes 16 bytes per record of the file.
 
@@ -278,34 +369,39 @@ def top_tags(
 
     Raises
     ------
-    InvalidArgument, NoAdapter, OverBudget, GpuFailure, FileInvalid
+    InvalidArgument, NoAdapter, OverBudget, GpuFailure
+    FileInvalid
+        The file is not a regular file, cannot be read or fails its checks
+        (the message names it); :class:`~velmoor.FileMissing`, also a
+        :class:`FileNotFoundError`, when it does not exist.
     """
     path_units = utf16_path(path)
-    query, k = u64(query, "query"), u32(k, "k")
-    if memory_budget is not None:
-        budget = u64(memory_budget, "memory_budget")
-    else:
-        try:
-            budget = 16 * index_info(path).record_count
-        except FileInvalid:
-            # The library reads the file itself and gives its own verdict on it.
-            budget = UINT64_MAX
-    indices = np.empty(k, dtype=np.uint32)
-    scores = np.empty(k, dtype=np.uint32)
+    query, k = nonzero_query(query), positive_k(k)
+    # The header check here names the file and the fault; the library reads
+    # the file again itself, and refuses it if it changed meanwhile.
+    record_count = index_info(path).record_count
+    budget = 16 * record_count if memory_budget is None else u64(memory_budget, "memory_budget")
+    room = min(k, record_count)
+    indices = np.empty(room, dtype=np.uint32)
+    scores = np.empty(room, dtype=np.uint32)
     count = ctypes.c_uint32(0)
     result = _native().VelmoorGpu_TopTags(
         path_units,
         query,
-        k,
-        output(indices, "indices", UINT32, 1),
-        output(scores, "scores", UINT32, 1),
+        room,
+        output(indices, "indices", UINT32, 1)[0],
+        output(scores, "scores", UINT32, 1)[0],
         ctypes.byref(count),
         budget,
     )
+    if result == 5:
+        raise file_invalid(
+            os.fsdecode(os.fspath(path)), "was refused by the library's reader: it changed, or cannot be read"
+        )
     if result:
         raise_for(result, "VelmoorGpu_TopTags")
     n = count.value
-    if n == k:
+    if n == room:
         return indices, scores
     return indices[:n].copy(), scores[:n].copy()
 

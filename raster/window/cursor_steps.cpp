@@ -1,6 +1,7 @@
 #include "raster/window/cursor_steps.h"
 
 #include "raster/window/cursor_lock.h"
+#include "raster/window/frame_input.h"
 #include "raster/window/window_layout.h"
 #include "raster/window/window_state.h"
 #include "raster/window/window_system.h"
@@ -18,10 +19,7 @@ void HandleMouseMove(int32_t x, int32_t y) noexcept {
     s.lastMouseY = y;
     return;
   }
-  if (s.haveLastMouse) {
-    s.mouseDeltaX = AccumulateDelta(s.mouseDeltaX, s.lastMouseX, x);
-    s.mouseDeltaY = AccumulateDelta(s.mouseDeltaY, s.lastMouseY, y);
-  }
+  if (s.haveLastMouse) RecordMouseMotion(s.lastMouseX, s.lastMouseY, x, y);
   s.lastMouseX = x;
   s.lastMouseY = y;
   s.haveLastMouse = 1;

@@ -1,10 +1,9 @@
 #include "raster/window/frame_loop.h"
 
-#include <cstring>
-
 #include "common/pixel_buffer.h"
 #include "raster/window/counter.h"
 #include "raster/window/cursor_steps.h"
+#include "raster/window/frame_input.h"
 #include "raster/window/window_state.h"
 #include "raster/window/window_system.h"
 
@@ -44,19 +43,22 @@ void DestroyRasterWindow() noexcept {
 }
 
 void BeginFrame() noexcept {
-  WindowState& s = g_windowState;
-  // Reset before the drain, so input arriving now counts for this frame.
-  std::memset(s.keyPressed, 0, sizeof s.keyPressed);
-  s.mouseDeltaX = 0;
-  s.mouseDeltaY = 0;
-  s.mouseClicked = 0;
+  // The new frame starts with what the last present's drain read; input
+  // arriving in this drain counts for it too.
+  StartFrameInput();
   RefreshLockedCursor();
   window_system::DrainMessages();
-  s.lastPumpTime = ReadCounter();
+  g_windowState.lastPumpTime = ReadCounter();
 }
 
 void PumpMessages() noexcept { window_system::DrainMessages(); }
 
 bool WindowShouldClose() noexcept { return g_windowState.closeRequested != 0; }
+
+void LeaveWindowOfParent() noexcept {
+  if (!window_system::WindowInheritedFromParent()) return;
+  window_system::ForgetInheritedWindow();
+  ResetWindowState();
+}
 
 }  // namespace velmoor

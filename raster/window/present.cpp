@@ -3,6 +3,7 @@
 #include "common/pixel_buffer.h"
 #include "common/result.h"
 #include "raster/window/counter.h"
+#include "raster/window/frame_input.h"
 #include "raster/window/pacing.h"
 #include "raster/window/window_layout.h"
 #include "raster/window/window_state.h"
@@ -43,6 +44,9 @@ uint32_t Present(VelmoorDeviceContext target, VelmoorDeviceContext source, uint3
     if (PacingGateHolds(now, s.lastPumpTime, s.counterFrequency, DrainInterval(s.counterFrequency))) return kOk;
     s.lastPumpTime = now;
   }
+  // The host has looked at its frame for the last time: what this drain
+  // reads counts for the next one.
+  const NextFrameInputScope nextFrame;
   window_system::DrainMessages();
   return kOk;
 }

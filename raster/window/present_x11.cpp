@@ -20,9 +20,11 @@ namespace x11 {
 void ReleaseSharedImage(Connection& c) noexcept {
   StagingImage& s = c.staging;
   if (s.sharedImage == nullptr) return;
-  c.x->XShmDetach(c.display, &s.segment);
-  // The server lets go of the segment before we do.
-  c.x->XSync(c.display, False);
+  Guarded([&] {
+    c.x->XShmDetach(c.display, &s.segment);
+    // The server lets go of the segment before we do.
+    c.x->XSync(c.display, False);
+  });
   XDestroyImage(s.sharedImage);
   shmdt(s.segment.shmaddr);
   s.sharedImage = nullptr;
@@ -67,8 +69,8 @@ bool GrowSharedImage(x11::Connection& c, size_t bytes) {
   segment.readOnly = False;
   bool attached = false;
   if (segment.shmaddr != reinterpret_cast<char*>(-1)) {
-    x11::ErrorTrap trap;
-    attached = x.XShmAttach(c.display, &segment) && (x.XSync(c.display, False), trap.errors() == 0);
+    const uint64_t errorsBefore = c.protocolErrors;
+    attached = x.XShmAttach(c.display, &segment) && (x.XSync(c.display, False), c.protocolErrors == errorsBefore) && !c.lost;
   }
   // Marked for removal now: it goes when the server and we have detached,
   // also if the process ends first.
@@ -144,7 +146,7 @@ void UpdateSourceMaps(x11::StagingImage& s, int32_t sourceWidth, int32_t sourceH
 
 bool IsOurWindow(VelmoorDeviceContext target) {
   const x11::Connection& c = g_connection;
-  return c.display != nullptr && c.windowAlive && target == x11::HandleOf(c.window);
+  return x11::IsUsable(c) && c.windowAlive && target == x11::HandleOf(c.window);
 }
 
 XRectangle Rectangle(int64_t x, int64_t y, int64_t width, int64_t height) {
@@ -172,9 +174,10 @@ void FillBorder(VelmoorWindowHandle, VelmoorDeviceContext target, uint32_t backg
   if (left > 0) bars[count++] = Rectangle(0, top, left, bottom - top);
   if (right < cw) bars[count++] = Rectangle(right, top, cw - right, bottom - top);
   if (count == 0) return;
-  x11::ErrorTrap trap;
-  x.XSetForeground(c.display, c.gc, background & 0xFFFFFFu);
-  x.XFillRectangles(c.display, c.window, c.gc, bars, count);
+  x11::Guarded([&] {
+    x.XSetForeground(c.display, c.gc, background & 0xFFFFFFu);
+    x.XFillRectangles(c.display, c.window, c.gc, bars, count);
+  });
 }
 
 bool CopyImage(VelmoorDeviceContext target, VelmoorDeviceContext source, int32_t width, int32_t height,
@@ -188,35 +191,40 @@ bool CopyImage(VelmoorDeviceContext target, VelmoorDeviceContext source, int32_t
   const int32_t destHeight = std::min(dest.height, std::max(c.clientHeight - std::max(dest.y, 0), 0));
   if (destWidth < 1 || destHeight < 1) return true;
   x11::StagingImage& s = c.staging;
-  x11::ErrorTrap trap;
-  uint32_t* staging = nullptr;
-  XImage* image = nullptr;
-  try {
-    UpdateSourceMaps(s, width, height, dest.width, dest.height);
-    image = StagingFor(c, destWidth, destHeight, staging);
-  } catch (...) {
-    // Out of memory for the maps or the buffer.
-    return false;
-  }
-  if (image == nullptr) return false;
-  const auto* pixels = static_cast<const uint32_t*>(source);
-  const int32_t bandRows = std::max(kMinimumBandRows, (destHeight + kBandCount - 1) / kBandCount);
-  for (int32_t top = 0; top < destHeight; top += bandRows) {
-    const int32_t bottom = std::min(destHeight, top + bandRows);
-    ScaleRows(pixels, static_cast<size_t>(width), staging, static_cast<size_t>(destWidth), destWidth,
-              dest.width == width ? nullptr : s.columnMap.data(), s.rowMap.data(), top, bottom, s.wholeColumnFactor);
-    const auto rows = static_cast<unsigned>(bottom - top);
-    if (c.useShm) {
-      x.XShmPutImage(c.display, c.window, c.gc, image, 0, top, dest.x, dest.y + top, static_cast<unsigned>(destWidth), rows, False);
-    } else {
-      x.XPutImage(c.display, c.window, c.gc, image, 0, top, dest.x, dest.y + top, static_cast<unsigned>(destWidth), rows);
+  const uint64_t errorsBefore = c.protocolErrors;
+  bool copied = false;
+  const bool usable = x11::Guarded([&] {
+    uint32_t* staging = nullptr;
+    XImage* image = nullptr;
+    try {
+      UpdateSourceMaps(s, width, height, dest.width, dest.height);
+      image = StagingFor(c, destWidth, destHeight, staging);
+    } catch (...) {
+      // Out of memory for the maps or the buffer.
+      return;
     }
-    x.XFlush(c.display);
-  }
-  // Once the server answers it has read every band: the staging image is
-  // free again, and the window shows the frame.
-  x.XSync(c.display, False);
-  return trap.errors() == 0;
+    if (image == nullptr || c.lost) return;
+    const auto* pixels = static_cast<const uint32_t*>(source);
+    const int32_t bandRows = std::max(kMinimumBandRows, (destHeight + kBandCount - 1) / kBandCount);
+    for (int32_t top = 0; top < destHeight; top += bandRows) {
+      const int32_t bottom = std::min(destHeight, top + bandRows);
+      ScaleRows(pixels, static_cast<size_t>(width), staging, static_cast<size_t>(destWidth), destWidth,
+                dest.width == width ? nullptr : s.columnMap.data(), s.rowMap.data(), top, bottom, s.wholeColumnFactor);
+      const auto rows = static_cast<unsigned>(bottom - top);
+      if (c.useShm) {
+        x.XShmPutImage(c.display, c.window, c.gc, image, 0, top, dest.x, dest.y + top, static_cast<unsigned>(destWidth), rows, False);
+      } else {
+        x.XPutImage(c.display, c.window, c.gc, image, 0, top, dest.x, dest.y + top, static_cast<unsigned>(destWidth), rows);
+      }
+      // The last band goes with the XSync below.
+      if (bottom < destHeight) x.XFlush(c.display);
+    }
+    // Once the server answers it has read every band: the staging image is
+    // free again, and the window shows the frame.
+    x.XSync(c.display, False);
+    copied = true;
+  });
+  return usable && copied && c.protocolErrors == errorsBefore;
 }
 
 }  // namespace window_system

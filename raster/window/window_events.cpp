@@ -1,6 +1,7 @@
 #include "raster/window/window_events.h"
 
 #include "raster/window/cursor_steps.h"
+#include "raster/window/frame_input.h"
 #include "raster/window/virtual_keys.h"
 #include "raster/window/window_state.h"
 
@@ -19,7 +20,7 @@ void OnKeyDown(uint64_t key) noexcept {
   if (key >= kKeyCount) return;
   WindowState& s = g_windowState;
   // Auto-repeat finds the key already down and is not a new press.
-  if (!s.keyDown[key]) s.keyPressed[key] = 1;
+  if (!s.keyDown[key]) RecordKeyPressed(static_cast<uint32_t>(key));
   s.keyDown[key] = 1;
   if (key == kVkEscape) ReleaseCursor();
 }
@@ -32,9 +33,8 @@ void OnMouseMove(int32_t x, int32_t y) noexcept { HandleMouseMove(x, y); }
 
 void OnLeftButtonDown(int32_t x, int32_t y) noexcept {
   HandleMouseMove(x, y);
-  WindowState& s = g_windowState;
-  s.mouseClicked = 1;
-  s.mouseDown = 1;
+  RecordMouseClicked();
+  g_windowState.mouseDown = 1;
 }
 
 void OnLeftButtonUp(int32_t x, int32_t y) noexcept {

@@ -41,6 +41,14 @@ struct WindowState {
   int64_t counterFrequency;       // performance-counter ticks per second
   int64_t lastBlitTime;           // counter value of the last paced copy
   int64_t lastPumpTime;           // counter value of the last timed message drain
+
+  // The per-frame input a present's drain read: it happened after the host's
+  // last look at its frame, so it is the next frame's (frame_input.h).
+  uint8_t recordingNextFrame;  // a present is draining
+  uint8_t nextMouseClicked;
+  int32_t nextMouseDeltaX;
+  int32_t nextMouseDeltaY;
+  uint8_t nextKeyPressed[kKeyCount];
 };
 
 // All zero when the library is loaded.

@@ -56,4 +56,14 @@ void FillBorder(VelmoorWindowHandle window, VelmoorDeviceContext target, uint32_
 bool CopyImage(VelmoorDeviceContext target, VelmoorDeviceContext source, int32_t width, int32_t height,
                const DestinationRect& dest) noexcept;
 
+// In a child of fork, until ForgetInheritedWindow: the window and the
+// connection to the window system are the parent's, and no call may be made
+// on them (a request from the child would corrupt the parent's stream).
+// Always false on systems without fork.
+bool WindowInheritedFromParent() noexcept;
+
+// Drops the parent's window and connection without a call on them, so the
+// child can open a window of its own.
+void ForgetInheritedWindow() noexcept;
+
 }  // namespace velmoor::window_system

@@ -92,4 +92,8 @@ void MoveCursorTo(VelmoorWindowHandle window, int32_t x, int32_t y) noexcept {
 
 void ShowCursorShape(VelmoorWindowHandle, bool hidden) noexcept { SetCursor(hidden ? nullptr : ArrowCursor()); }
 
+// Windows processes do not fork.
+bool WindowInheritedFromParent() noexcept { return false; }
+void ForgetInheritedWindow() noexcept {}
+
 }  // namespace velmoor::window_system

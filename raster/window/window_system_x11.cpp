@@ -12,37 +12,6 @@
 #include "raster/window/x11_connection_x11.h"
 
 namespace velmoor {
-namespace x11 {
-
-Connection g_connection;
-
-namespace {
-ErrorTrap* g_innermostTrap = nullptr;
-}  // namespace
-
-ErrorTrap::ErrorTrap() noexcept : outer_(g_innermostTrap) {
-  if (g_connection.x == nullptr) return;
-  // Only the outermost trap installs the handler; inner ones count too.
-  previous_ = outer_ != nullptr ? outer_->previous_ : g_connection.x->XSetErrorHandler(&ErrorTrap::Handle);
-  g_innermostTrap = this;
-}
-
-ErrorTrap::~ErrorTrap() {
-  if (g_connection.x == nullptr || g_innermostTrap != this) return;
-  g_innermostTrap = outer_;
-  if (outer_ == nullptr) g_connection.x->XSetErrorHandler(previous_);
-}
-
-int ErrorTrap::Handle(Display* display, XErrorEvent* error) {
-  ErrorTrap* innermost = g_innermostTrap;
-  if (innermost == nullptr) return 0;
-  if (display != g_connection.display) return innermost->previous_ != nullptr ? innermost->previous_(display, error) : 0;
-  for (ErrorTrap* trap = innermost; trap != nullptr; trap = trap->outer_) ++trap->errors_;
-  return 0;
-}
-
-}  // namespace x11
-
 namespace window_system {
 namespace {
 
@@ -53,37 +22,6 @@ constexpr char kDefaultWindowTitle[] = "Velmoor App";
 
 constexpr long kEventMask =
     KeyPressMask | KeyReleaseMask | ButtonPressMask | ButtonReleaseMask | PointerMotionMask | FocusChangeMask | StructureNotifyMask;
-
-// The image format the copy writes: 32-bit pixels 0x00RRGGBB.
-bool IsImageVisual(const Visual* visual) {
-  return visual->red_mask == 0xFF0000 && visual->green_mask == 0x00FF00 && visual->blue_mask == 0x0000FF;
-}
-
-bool ChooseVisual(x11::Connection& c) {
-  const x11::Library& x = *c.x;
-  Visual* standard = DefaultVisual(c.display, c.screen);
-  if (DefaultDepth(c.display, c.screen) == 24 && standard->c_class == TrueColor && IsImageVisual(standard)) {
-    c.visual = standard;
-    c.depth = 24;
-    return true;
-  }
-  XVisualInfo info{};
-  if (!x.XMatchVisualInfo(c.display, c.screen, 24, TrueColor, &info) || !IsImageVisual(info.visual)) return false;
-  c.visual = info.visual;
-  c.depth = 24;
-  return true;
-}
-
-void CloseConnection() {
-  x11::Connection& c = g_connection;
-  if (c.display != nullptr) {
-    x11::ReleaseStagingImage(c);
-    c.x->XCloseDisplay(c.display);
-  }
-  const x11::Library* x = c.x;
-  c = x11::Connection{};
-  c.x = x;
-}
 
 // Focus changes that move the keyboard focus to or from this window; the
 // pointer's wanderings under PointerRoot focus and grabs are none.
@@ -176,20 +114,20 @@ void HandleEvent(XEvent& event) {
   }
 }
 
-void SetTitle(const VelmoorChar16* title) {
-  x11::Connection& c = g_connection;
-  const x11::Library& x = *c.x;
+// The title in the two encodings the window's properties take.
+struct TitleTexts {
   std::string utf8 = kDefaultWindowTitle;
   std::string latin1 = kDefaultWindowTitle;
-  if (title != nullptr) {
-    utf8 = TitleAsUtf8(title);
-    latin1 = TitleAsLatin1(title);
-  }
-  x.XStoreName(c.display, c.window, latin1.c_str());
+};
+
+void SetTitle(const TitleTexts& title) {
+  x11::Connection& c = g_connection;
+  const x11::Library& x = *c.x;
+  x.XStoreName(c.display, c.window, title.latin1.c_str());
   const Atom netWmName = x.XInternAtom(c.display, "_NET_WM_NAME", False);
   const Atom utf8String = x.XInternAtom(c.display, "UTF8_STRING", False);
-  x.XChangeProperty(c.display, c.window, netWmName, utf8String, 8, PropModeReplace, reinterpret_cast<const unsigned char*>(utf8.data()),
-                    static_cast<int>(utf8.size()));
+  x.XChangeProperty(c.display, c.window, netWmName, utf8String, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(title.utf8.data()), static_cast<int>(title.utf8.size()));
 }
 
 Cursor MakeInvisibleCursor() {
@@ -203,21 +141,37 @@ Cursor MakeInvisibleCursor() {
   return cursor;
 }
 
+// Gives back the window and everything made for it; the connection stays for
+// the next window, unless it broke.
+void ReleaseWindow() {
+  x11::Connection& c = g_connection;
+  x11::ReleaseStagingImage(c);
+  x11::Guarded([&] {
+    const x11::Library& x = *c.x;
+    if (c.window != 0 && c.windowAlive) x.XDestroyWindow(c.display, c.window);
+    if (c.arrowCursor != 0) x.XFreeCursor(c.display, c.arrowCursor);
+    if (c.invisibleCursor != 0) x.XFreeCursor(c.display, c.invisibleCursor);
+    if (c.colormap != 0) x.XFreeColormap(c.display, c.colormap);
+    // The window's events that are still on their way go with it.
+    x.XSync(c.display, True);
+  });
+  c.window = 0;
+  c.windowAlive = false;
+  c.arrowCursor = 0;
+  c.invisibleCursor = 0;
+  c.colormap = 0;
+  c.clientWidth = 0;
+  c.clientHeight = 0;
+  std::memset(c.keyOfKeycode, 0, sizeof c.keyOfKeycode);
+  if (!x11::IsUsable(c)) x11::CloseConnection();
+}
+
 }  // namespace
 
 bool PrepareWindow(int32_t clientWidth, int32_t clientHeight, OuterSize& outer) noexcept {
   x11::Connection& c = g_connection;
   c.x = x11::LoadFunctions();
-  if (c.x == nullptr) return false;
-  // A window that was destroyed behind our back leaves its connection.
-  if (c.display != nullptr) CloseConnection();
-  c.display = c.x->XOpenDisplay(nullptr);
-  if (c.display == nullptr) return false;
-  c.screen = DefaultScreen(c.display);
-  if (!ChooseVisual(c)) {
-    CloseConnection();
-    return false;
-  }
+  if (c.x == nullptr || !x11::EnsureConnection()) return false;
   // The window manager adds its frame around the client area.
   outer = {clientWidth, clientHeight};
   return true;
@@ -226,49 +180,50 @@ bool PrepareWindow(int32_t clientWidth, int32_t clientHeight, OuterSize& outer) 
 VelmoorWindowHandle CreatePlatformWindow(const OuterSize& outer, const VelmoorChar16* title) noexcept {
   x11::Connection& c = g_connection;
   const x11::Library& x = *c.x;
-  x11::ErrorTrap trap;
-  const Window root = RootWindow(c.display, c.screen);
-  XSetWindowAttributes attributes{};
-  unsigned long mask = CWBackPixmap | CWBorderPixel | CWEventMask;
-  // No background: the server never erases the client area; presents paint it.
-  attributes.background_pixmap = None;
-  attributes.border_pixel = 0;
-  attributes.event_mask = kEventMask;
-  if (c.visual != DefaultVisual(c.display, c.screen)) {
-    c.colormap = x.XCreateColormap(c.display, root, c.visual, AllocNone);
-    attributes.colormap = c.colormap;
-    mask |= CWColormap;
-  }
-  c.window = x.XCreateWindow(c.display, root, 0, 0, static_cast<unsigned>(outer.width), static_cast<unsigned>(outer.height), 0, c.depth,
-                             InputOutput, c.visual, mask, &attributes);
-  c.windowAlive = true;
-  c.clientWidth = outer.width;
-  c.clientHeight = outer.height;
+  TitleTexts titleTexts;
   try {
-    SetTitle(title);
+    if (title != nullptr) {
+      titleTexts.utf8 = TitleAsUtf8(title);
+      titleTexts.latin1 = TitleAsLatin1(title);
+    }
   } catch (...) {
     // Out of memory for the title's text: no window.
-    CloseConnection();
     return nullptr;
   }
-  char className[sizeof kWindowClassName];
-  std::memcpy(className, kWindowClassName, sizeof className);
-  XClassHint classHint{className, className};
-  x.XSetClassHint(c.display, c.window, &classHint);
-  c.wmProtocols = x.XInternAtom(c.display, "WM_PROTOCOLS", False);
-  c.wmDeleteWindow = x.XInternAtom(c.display, "WM_DELETE_WINDOW", False);
-  x.XSetWMProtocols(c.display, c.window, &c.wmDeleteWindow, 1);
-  Bool supported = False;
-  x.XkbSetDetectableAutoRepeat(c.display, True, &supported);
-  c.detectableAutoRepeat = supported != False;
-  c.arrowCursor = x.XCreateFontCursor(c.display, XC_left_ptr);
-  c.invisibleCursor = MakeInvisibleCursor();
-  x.XDefineCursor(c.display, c.window, c.arrowCursor);
-  c.gc = x.XCreateGC(c.display, c.window, 0, nullptr);
-  c.useShm = x.hasShm && x.XShmQueryExtension(c.display);
-  x.XSync(c.display, False);
-  if (trap.errors() != 0 || c.gc == nullptr) {
-    CloseConnection();
+  const uint64_t errorsBefore = c.protocolErrors;
+  const bool usable = x11::Guarded([&] {
+    const Window root = RootWindow(c.display, c.screen);
+    XSetWindowAttributes attributes{};
+    unsigned long mask = CWBackPixmap | CWBorderPixel | CWEventMask;
+    // No background: the server never erases the client area; presents paint it.
+    attributes.background_pixmap = None;
+    attributes.border_pixel = 0;
+    attributes.event_mask = kEventMask;
+    if (c.visual != DefaultVisual(c.display, c.screen)) {
+      c.colormap = x.XCreateColormap(c.display, root, c.visual, AllocNone);
+      attributes.colormap = c.colormap;
+      mask |= CWColormap;
+    }
+    c.window = x.XCreateWindow(c.display, root, 0, 0, static_cast<unsigned>(outer.width), static_cast<unsigned>(outer.height), 0, c.depth,
+                               InputOutput, c.visual, mask, &attributes);
+    c.windowAlive = true;
+    c.clientWidth = outer.width;
+    c.clientHeight = outer.height;
+    SetTitle(titleTexts);
+    char className[sizeof kWindowClassName];
+    std::memcpy(className, kWindowClassName, sizeof className);
+    XClassHint classHint{className, className};
+    x.XSetClassHint(c.display, c.window, &classHint);
+    x.XSetWMProtocols(c.display, c.window, &c.wmDeleteWindow, 1);
+    c.arrowCursor = x.XCreateFontCursor(c.display, XC_left_ptr);
+    c.invisibleCursor = MakeInvisibleCursor();
+    x.XDefineCursor(c.display, c.window, c.arrowCursor);
+    // One for the connection: it serves every window of the same visual.
+    if (c.gc == nullptr) c.gc = x.XCreateGC(c.display, c.window, 0, nullptr);
+    x.XSync(c.display, False);
+  });
+  if (!usable || c.protocolErrors != errorsBefore || c.gc == nullptr) {
+    ReleaseWindow();
     return nullptr;
   }
   return x11::HandleOf(c.window);
@@ -276,47 +231,36 @@ VelmoorWindowHandle CreatePlatformWindow(const OuterSize& outer, const VelmoorCh
 
 void ShowPlatformWindow(VelmoorWindowHandle) noexcept {
   x11::Connection& c = g_connection;
-  x11::ErrorTrap trap;
-  c.x->XMapWindow(c.display, c.window);
-  // Mapped once this returns (without a window manager; with one, as soon as
-  // it lets the window appear).
-  c.x->XSync(c.display, False);
+  x11::Guarded([&] {
+    c.x->XMapWindow(c.display, c.window);
+    // Mapped once this returns (without a window manager; with one, as soon
+    // as it lets the window appear).
+    c.x->XSync(c.display, False);
+  });
 }
 
 void DestroyPlatformWindow(VelmoorWindowHandle) noexcept {
-  x11::Connection& c = g_connection;
-  if (c.display == nullptr) return;
-  {
-    x11::ErrorTrap trap;
-    const x11::Library& x = *c.x;
-    x11::ReleaseStagingImage(c);
-    if (c.windowAlive) x.XDestroyWindow(c.display, c.window);
-    if (c.gc != nullptr) x.XFreeGC(c.display, c.gc);
-    if (c.arrowCursor != 0) x.XFreeCursor(c.display, c.arrowCursor);
-    if (c.invisibleCursor != 0) x.XFreeCursor(c.display, c.invisibleCursor);
-    if (c.colormap != 0) x.XFreeColormap(c.display, c.colormap);
-    x.XSync(c.display, True);
-  }
-  CloseConnection();
+  if (g_connection.display != nullptr) ReleaseWindow();
 }
 
 void DrainMessages() noexcept {
   x11::Connection& c = g_connection;
-  if (c.display == nullptr) return;
-  x11::ErrorTrap trap;
-  const x11::Library& x = *c.x;
-  // XPending reads what has arrived without waiting; XNextEvent then never
-  // blocks.
-  while (x.XPending(c.display) > 0) {
-    XEvent event;
-    x.XNextEvent(c.display, &event);
-    HandleEvent(event);
-  }
+  x11::Guarded([&] {
+    const x11::Library& x = *c.x;
+    // XPending reads what has arrived without waiting; XNextEvent then never
+    // blocks. An event's handling may end in a call that finds the
+    // connection broken.
+    while (!c.lost && x.XPending(c.display) > 0) {
+      XEvent event;
+      x.XNextEvent(c.display, &event);
+      HandleEvent(event);
+    }
+  });
 }
 
 bool ClientSize(VelmoorWindowHandle, int32_t& width, int32_t& height) noexcept {
   const x11::Connection& c = g_connection;
-  if (c.display == nullptr) return false;
+  if (c.window == 0 || !x11::IsUsable(c)) return false;
   width = c.clientWidth;
   height = c.clientHeight;
   return true;
@@ -324,20 +268,26 @@ bool ClientSize(VelmoorWindowHandle, int32_t& width, int32_t& height) noexcept {
 
 void MoveCursorTo(VelmoorWindowHandle, int32_t x, int32_t y) noexcept {
   x11::Connection& c = g_connection;
-  if (c.display == nullptr || !c.windowAlive) return;
-  x11::ErrorTrap trap;
-  c.x->XWarpPointer(c.display, None, c.window, 0, 0, 0, 0, x, y);
-  // The pointer is there when the call returns; its motion event comes later.
-  c.x->XSync(c.display, False);
+  if (!c.windowAlive) return;
+  x11::Guarded([&] {
+    c.x->XWarpPointer(c.display, None, c.window, 0, 0, 0, 0, x, y);
+    // The pointer is there when the call returns; its motion event comes later.
+    c.x->XSync(c.display, False);
+  });
 }
 
 void ShowCursorShape(VelmoorWindowHandle, bool hidden) noexcept {
   x11::Connection& c = g_connection;
-  if (c.display == nullptr || !c.windowAlive) return;
-  x11::ErrorTrap trap;
-  c.x->XDefineCursor(c.display, c.window, hidden ? c.invisibleCursor : c.arrowCursor);
-  c.x->XFlush(c.display);
+  if (!c.windowAlive) return;
+  x11::Guarded([&] {
+    c.x->XDefineCursor(c.display, c.window, hidden ? c.invisibleCursor : c.arrowCursor);
+    c.x->XFlush(c.display);
+  });
 }
+
+bool WindowInheritedFromParent() noexcept { return x11::InheritedFromParent(); }
+
+void ForgetInheritedWindow() noexcept { x11::ForgetConnectionOfParent(); }
 
 }  // namespace window_system
 }  // namespace velmoor

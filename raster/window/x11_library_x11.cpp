@@ -7,6 +7,10 @@
 #ifndef VELMOOR_X11_LIBRARY_NAME
 #define VELMOOR_X11_LIBRARY_NAME "libX11.so.6"
 #endif
+// A test build looks for another name, to run as on a libX11 older than 1.7.
+#ifndef VELMOOR_X11_IO_ERROR_EXIT_HANDLER_NAME
+#define VELMOOR_X11_IO_ERROR_EXIT_HANDLER_NAME "XSetIOErrorExitHandler"
+#endif
 #ifndef VELMOOR_XEXT_LIBRARY_NAME
 #define VELMOOR_XEXT_LIBRARY_NAME "libXext.so.6"
 #endif
@@ -26,6 +30,7 @@ bool LoadXlib(Library& library) {
   bool ok = true;
 #define VELMOOR_X11_RESOLVE(name) ok = Resolve(handle, #name, library.name) && ok;
   VELMOOR_XLIB_FUNCTIONS(VELMOOR_X11_RESOLVE)
+  Resolve(handle, VELMOOR_X11_IO_ERROR_EXIT_HANDLER_NAME, library.XSetIOErrorExitHandler);
   // Kept loaded even when incomplete: Xlib is never unloaded once mapped.
   return ok;
 }

@@ -25,6 +25,7 @@ namespace velmoor::x11 {
   X(XCreateWindow) \
   X(XDefineCursor) \
   X(XDestroyWindow) \
+  X(XDisplayName) \
   X(XFillRectangles) \
   X(XFlush) \
   X(XFreeColormap) \
@@ -44,6 +45,7 @@ namespace velmoor::x11 {
   X(XPutImage) \
   X(XSetClassHint) \
   X(XSetErrorHandler) \
+  X(XSetIOErrorHandler) \
   X(XSetForeground) \
   X(XSetWMProtocols) \
   X(XStoreName) \
@@ -62,6 +64,9 @@ struct Library {
   VELMOOR_XLIB_FUNCTIONS(VELMOOR_X11_POINTER)
   VELMOOR_XSHM_FUNCTIONS(VELMOOR_X11_POINTER)
   bool hasShm = false;  // every MIT-SHM function was found
+  // libX11 1.7 and later: what runs after the I/O error handler in place of
+  // exit(). Null before 1.7.
+  void (*XSetIOErrorExitHandler)(Display*, void (*)(Display*, void*), void*) = nullptr;
 };
 
 #undef VELMOOR_X11_POINTER

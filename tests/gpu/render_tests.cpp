@@ -271,11 +271,11 @@ TEST(GpuRender, LargeCommandsDrawEveryPixel) {
        1024,
        400,
        {Rect(0, 0, 1000, 58, 0x0F0F0F), Disc(0, 100, 240, 0xF0F0F0)}},
-      {"surface-wide through wrap-around", 300, 200, {Rect(INT_MIN, INT_MIN, -1, -1, 0x123456)}},
+      {"ends that wrap around onto the surface, drawing nothing as on the CPU", 300, 200, {Rect(INT_MIN, INT_MIN, -1, -1, 0x123456)}},
       {"clipped from far outside", 300, 200, {Rect(-100000, -100000, 200000, 200000, 0x654321)}},
       {"line of 200,000 steps whose products wrap", 640, 40, {Line(-100000, 5, 100000, 20, 3, 0x00FFFF)}},
-      {"disc whose squares wrap on every row", 200, 100, {Disc(-70000, 0, 140010, 0xFF00FF)}},
-      {"disc whose sums of squares wrap", 200, 100, {Disc(-90000, -90000, 100000, 0xFFFF00)}},
+      {"disc whose squares would wrap on every row", 200, 100, {Disc(-70000, 0, 140010, 0xFF00FF)}},
+      {"disc whose sums of squares would wrap", 200, 100, {Disc(-90000, -90000, 100000, 0xFFFF00)}},
       // Two clear dispatches: the rectangle holds the pixel where the second starts.
       {"surface cleared in slices",
        4096,
@@ -377,24 +377,14 @@ TEST(GpuRender, LargestSurfaceRendersCompletely) {
             VELMOOR_OK);
   EXPECT_TRUE(RenderedLargest(commands, pixels, 0x123456));
 
-  // A disc placed so far out that only 32-bit wrap-around brings it onto the
-  // surface, over its first 3,000 rows and columns. Where the surface is
-  // drawn in bands of rows, no band after the first can restate it; it is
-  // drawn on the CPU then, as the shader's arithmetic has it.
+  // A disc of negative diameter placed so far out that the shader's 32-bit
+  // sums would wrap its square onto the first 3,000 rows and columns. It
+  // draws nothing, as on the CPU: the arithmetic that wraps is not the
+  // command's, so it is drawn by the CPU renderer's rule, on the CPU.
   const VelmoorDrawCommand wrapped{VELMOOR_DRAW_DISC, INT_MIN, INT_MIN, INT_MIN + 3000, 0, 0x00FF00, 0};
   std::fill(pixels.begin(), pixels.end(), kSentinel);
   ASSERT_EQ(VelmoorGpu_RenderCommands(&wrapped, 1, kSize, kSize, 0x123456, pixels.data(), RenderNeed(1, kSize, kSize)), VELMOOR_OK);
-  if (!OnTheSoftwareDeviceUnderWine()) {
-    constexpr size_t kReach = 3000;
-    std::vector<uint32_t> corner(kReach * kReach, 0x123456);
-    ForEachShaderPixel(wrapped, kSize, kSize, [&](int32_t x, int32_t y) { corner[kReach * y + x] = wrapped.color; });
-    size_t wrong = 0;
-    for (size_t i = 0; i < pixels.size(); ++i) {
-      const size_t x = i % kSize, y = i / kSize;
-      wrong += pixels[i] != (x < kReach && y < kReach ? corner[kReach * y + x] : 0x123456u);
-    }
-    EXPECT_EQ(wrong, 0u);
-  }
+  EXPECT_EQ(static_cast<size_t>(std::count(pixels.begin(), pixels.end(), 0x123456u)), pixels.size());
   pixels = {};
 
   // Whatever happened, the next render works.

@@ -94,7 +94,7 @@ std::set<std::pair<int32_t, int32_t>> WalkedPixels(const VelmoorDrawCommand& c, 
 std::set<std::pair<int32_t, int32_t>> DrawnPixels(std::optional<LineWalk> walk, const VelmoorDrawCommand& c, uint32_t w, uint32_t h) {
   std::vector<uint32_t> surface(size_t{w} * h, kSentinel);
   if (walk) {
-    DrawShaderLineWith(*walk, c, surface.data(), w, h);
+    DrawShaderLineWith(*walk, c, surface.data(), w, h, AllRows(h));
   } else {
     DrawShaderLine(c, surface.data(), w, h);
   }
@@ -163,6 +163,66 @@ TEST(ShaderLineDraw, EveryWalkDrawsWhatThePlainWalkDraws) {
             << "walk " << (walk ? static_cast<int>(*walk) : -1) << ", line (" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", " << c.y2
             << "), width " << c.width << " on " << w << "x" << h;
     }
+  }
+}
+
+// The plain stamp walk: the point of every step, with the shader's wrapping
+// products, and the (2r + 1)^2 square around it, in the rows of `rows`.
+// Each square is clipped before its pixels are listed, so long lines of any
+// thickness stay cheap; clipping exact coordinates is the shader's clipping of
+// wrapped ones, since a square reaches at most 2^30 beyond a 32-bit point.
+std::set<std::pair<int32_t, int32_t>> StampWalkPixels(const VelmoorDrawCommand& c, uint32_t w, const RowWindow& rows) {
+  std::set<std::pair<int32_t, int32_t>> pixels;
+  const int32_t dx = WrapSub(c.x2, c.x1), dy = WrapSub(c.y2, c.y1);
+  const int32_t steps = std::max(WrapAbs(dx), WrapAbs(dy));
+  const int64_t r = std::max(0, c.width / 2);
+  const auto stamp = [&](int64_t x, int64_t y, int64_t radius) {
+    for (int64_t py = std::max(y - radius, rows.top); py <= std::min(y + radius, rows.bottom - 1); ++py)
+      for (int64_t px = std::max<int64_t>(x - radius, 0); px <= std::min<int64_t>(x + radius, w - 1); ++px)
+        pixels.emplace(static_cast<int32_t>(px), static_cast<int32_t>(py));
+  };
+  if (steps == 0) stamp(c.x1, c.y1, 0);
+  for (int32_t at = 0; steps > 0 && at <= steps; ++at) {
+    stamp(WrapAdd(c.x1, WrapMul(dx, at) / steps), WrapAdd(c.y1, WrapMul(dy, at) / steps), r);
+    if (at == steps) break;
+  }
+  return pixels;
+}
+
+// Every thickness from none to far wider than the surface, lines short and
+// long, with wrapping products among them, drawn into random windows of
+// rows: exactly the plain walk's pixels in the window, nothing outside it.
+TEST(ShaderLineDraw, RowsOfAnyThicknessAreThePlainWalksStampsInTheirWindow) {
+  std::mt19937 random(41);
+  for (int i = 0; i < 6000; ++i) {
+    const int32_t maxSteps = i % 20 == 0 ? 120000 : (i % 2 == 0 ? 40 : 3000);
+    VelmoorDrawCommand c = RandomLine(random, maxSteps, 1);
+    const uint32_t w = 1 + random() % 40, h = 1 + random() % 40;
+    switch (random() % 4) {
+      case 0:
+        c.width = static_cast<int32_t>(random() % 8) - 2;
+        break;
+      case 1:
+        c.width = static_cast<int32_t>(random() % (4 * (w + h)));
+        break;
+      case 2:
+        c.width = random() % 2 == 0 ? INT_MAX : INT_MIN;
+        break;
+      default:
+        // Lines from near the surface, so their stamps land on it.
+        c = Line(static_cast<int32_t>(random() % 60) - 10, static_cast<int32_t>(random() % 60) - 10,
+                 static_cast<int32_t>(random() % 400) - 200, static_cast<int32_t>(random() % 400) - 200,
+                 static_cast<int32_t>(random() % 30), 0x00C0FFEE);
+    }
+    const int64_t top = random() % (h + 1);
+    const RowWindow rows{top, top + static_cast<int64_t>(random() % (h + 1 - top))};
+    std::vector<uint32_t> surface(size_t{w} * h, kSentinel);
+    DrawShaderLine(c, surface.data(), w, h, rows);
+    std::set<std::pair<int32_t, int32_t>> drawn;
+    for (size_t p = 0; p < surface.size(); ++p)
+      if (surface[p] != kSentinel) drawn.emplace(static_cast<int32_t>(p % w), static_cast<int32_t>(p / w));
+    ASSERT_EQ(drawn, StampWalkPixels(c, w, rows)) << "line (" << c.x1 << ", " << c.y1 << ") to (" << c.x2 << ", " << c.y2 << "), width "
+                                                  << c.width << " on " << w << "x" << h << ", rows " << rows.top << ".." << rows.bottom;
   }
 }
 

@@ -327,8 +327,10 @@ TEST(WithheldCommands, ALineIsWithheldOnceItHasMoreStepsThanPointsCanTouchTheSur
 }
 
 TEST(WithheldCommands, ACommandABandCannotRestateIsWithheldAndDrawnOnTheCpu) {
-  // Two bands of 64 rows: a disc reaching them only through wrap-around
-  // cannot be moved into the second, and one that draws nothing neither.
+  // Two bands of 64 rows: a disc of negative diameter whose rows reach them
+  // only through wrap-around cannot be moved into the second. One whose
+  // columns wrap onto the surface too is withheld on any surface: drawn by
+  // the CPU renderer's rule, it draws nothing, as on the CPU.
   const WithholdRule banded{24, 128, {}, {64, 2}};
   const VelmoorDrawCommand wrapped{VELMOOR_DRAW_DISC, INT_MIN, INT_MIN, INT_MIN + 100, 0, 5, 0};
   const VelmoorDrawCommand nothing{VELMOOR_DRAW_DISC, 100, INT_MIN + 10, -20, 0, 6, 0};
@@ -337,16 +339,16 @@ TEST(WithheldCommands, ACommandABandCannotRestateIsWithheldAndDrawnOnTheCpu) {
   EXPECT_TRUE(WithheldAlone(wrapped, banded));
   EXPECT_FALSE(WithheldAlone(commands[2], banded));
   EXPECT_TRUE(WithheldAlone(nothing, banded));
-  EXPECT_FALSE(WithheldAlone(wrapped, Unbanded(24, 128, {})));
+  EXPECT_TRUE(WithheldAlone(wrapped, Unbanded(24, 128, {})));
+  EXPECT_FALSE(WithheldAlone(nothing, Unbanded(24, 128, {})));
 
   std::vector<uint32_t> storage(4);
   std::vector<VelmoorDrawCommand> uploaded = commands;
   const WithheldCommands withheld = WithholdCommands(commands.data(), uploaded.data(), 4, banded, storage);
   EXPECT_EQ(std::vector<uint32_t>(withheld.indices.begin(), withheld.indices.end()), (std::vector<uint32_t>{1, 3}));
-  std::vector<uint32_t> surface(24 * 128, kSentinel), expected(24 * 128, kSentinel);
+  std::vector<uint32_t> surface(24 * 128, kSentinel);
   DrawWithheldCommands(withheld, commands.data(), 4, banded, surface.data());
-  ForEachShaderPixel(wrapped, 24, 128, [&](int32_t x, int32_t y) { expected[size_t(y) * 24 + x] = wrapped.color; });
-  EXPECT_TRUE(SameImage(surface, expected, 24));
+  EXPECT_TRUE(SameImage(surface, std::vector<uint32_t>(24 * 128, kSentinel), 24));
 }
 
 TEST(WithheldCommands, LaterWithheldCommandsAreDrawnOverEarlierOnes) {

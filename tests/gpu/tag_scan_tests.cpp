@@ -31,7 +31,6 @@ class MemoryFile final : public ByteSource {
     return true;
   }
   uint64_t Records() const { return (bytes_.size() - kTagIndexHeaderSize) / kTagIndexRecordSize; }
-  const std::byte* Record(uint64_t i) const { return bytes_.data() + kTagIndexHeaderSize + i * kTagIndexRecordSize; }
 
  private:
   std::vector<std::byte> bytes_;
@@ -45,23 +44,33 @@ std::vector<uint64_t> RandomMasks(std::mt19937_64& random, size_t count) {
   return masks;
 }
 
-TEST(TagScoreKernels, EveryKernelThisProcessorRunsScoresAsPopcountDoes) {
+TEST(TagScoreKernels, EveryKernelThisProcessorRunsGivesTheHighestPopcount) {
   std::mt19937_64 random(7);
   std::vector<uint64_t> masks(1003);
-  for (uint64_t& m : masks) m = random();
+  for (uint64_t& m : masks) m = random() & random();
   masks[0] = 0, masks[1] = ~uint64_t{0}, masks[2] = uint64_t{1} << 63;
   const std::vector<std::byte> file = TagIndexBytes(masks);
   for (const NamedTagScoreKernel& named : UsableTagScoreKernels()) {
     for (const uint64_t query : {~uint64_t{0}, uint64_t{1} << 63, uint64_t{1}, uint64_t{0x00FF00FF00FF00FF}}) {
-      // Every length up to 9 covers each tail after the four-record steps.
-      for (const size_t count : {size_t{1}, size_t{2}, size_t{3}, size_t{4}, size_t{5}, size_t{7}, size_t{9}, masks.size()}) {
-        std::vector<uint8_t> scores(count + 1, 0xEE);
-        named.kernel(file.data() + kTagIndexHeaderSize, count, query, scores.data());
-        for (size_t i = 0; i < count; ++i)
-          ASSERT_EQ(scores[i], std::popcount(masks[i] & query)) << named.name << " record " << i << " of " << count;
-        EXPECT_EQ(scores[count], 0xEE) << named.name << ": wrote past the end";
+      // Runs that start anywhere and end anywhere: every tail after the
+      // eight-record steps, and the highest record at every place in a step.
+      for (const size_t first : {size_t{0}, size_t{1}, size_t{2}, size_t{3}, size_t{5}}) {
+        for (const size_t count : {size_t{0}, size_t{1}, size_t{3}, size_t{4}, size_t{7}, size_t{8}, size_t{9}, size_t{17}, size_t{998}}) {
+          uint32_t expected = 0;
+          for (size_t i = first; i < first + count; ++i) expected = std::max<uint32_t>(expected, std::popcount(masks[i] & query));
+          ASSERT_EQ(named.kernel(file.data() + kTagIndexHeaderSize + first * kTagIndexRecordSize, count, query), expected)
+              << named.name << " records " << first << ".." << first + count;
+        }
       }
     }
+  }
+  // One scoring record among sixteen, at every place: no lane is left out.
+  for (size_t at = 0; at < 16; ++at) {
+    std::vector<uint64_t> one(16, 0);
+    one[at] = 0xF0F0;
+    const std::vector<std::byte> bytes = TagIndexBytes(one);
+    for (const NamedTagScoreKernel& named : UsableTagScoreKernels())
+      EXPECT_EQ(named.kernel(bytes.data() + kTagIndexHeaderSize, 16, 0xFFFF), 8u) << named.name << " record " << at;
   }
   std::printf("kernels run here:");
   for (const NamedTagScoreKernel& named : UsableTagScoreKernels()) std::printf(" %s", named.name);
@@ -98,8 +107,6 @@ TEST(TagScan, AnswersAsTheInsertionRuleOverTheFilesOneAfterAnother) {
           ASSERT_EQ(hit.file, file) << "round " << round << " entry " << r;
           ASSERT_EQ(hit.index, index) << "round " << round << " entry " << r;
           ASSERT_EQ(hit.score, expected[r].score) << "round " << round << " entry " << r;
-          // The id comes from the same bytes as the mask.
-          ASSERT_EQ(std::memcmp(hit.id.data(), files[file].Record(index), kTagRecordIdSize), 0) << "round " << round;
         }
       }
     }

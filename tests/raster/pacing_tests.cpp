@@ -85,7 +85,9 @@ TEST_F(PacingTest, DrainsOnlyOnceADrainIntervalHasPassedSinceTheLastTimedDrain) 
     driver::PostKeyDown(window_, key);
     g_now = c.at;
     ASSERT_EQ(driver::Present(window_, image), VELMOOR_OK);
-    EXPECT_EQ(VelmoorRaster_IsKeyPressed(key), c.drains ? 1u : 0u) << "present at tick " << c.at - t;
+    // A drained key-down shows at once as held (its press counts for the
+    // next frame).
+    EXPECT_EQ(VelmoorRaster_IsKeyDown(key), c.drains ? 1u : 0u) << "present at tick " << c.at - t;
     VelmoorRaster_PumpMessages();
     driver::SendKeyUp(window_, key);
     ++key;
@@ -100,7 +102,7 @@ TEST_F(PacingTest, UnpacedEveryPresentCopiesAndDrains) {
   driver::PostKeyDown(window_, 'U');
   driver::Image image(kWidth, kHeight);
   ASSERT_EQ(driver::Present(window_, image), VELMOOR_OK);
-  EXPECT_EQ(VelmoorRaster_IsKeyPressed('U'), 1u);
+  EXPECT_EQ(VelmoorRaster_IsKeyDown('U'), 1u);
   driver::SendKeyUp(window_, 'U');
 }
 

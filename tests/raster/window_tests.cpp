@@ -3,7 +3,11 @@
 // exports, as a host sees them. The same cases run on every window system.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
+#include <string>
+#include <thread>
 
 #include "tests/raster/window_driver.h"
 #include "velmoor/raster.h"
@@ -369,6 +373,132 @@ TEST_F(WindowTest, ImagesOf97PixelsOrLessRecentreOnEveryMotion) {
   }
   EXPECT_EQ(VelmoorRaster_MouseDeltaX(), 5 - 10);
   EXPECT_EQ(VelmoorRaster_MouseDeltaY(), 6);
+}
+
+// Every per-frame reading is empty: nothing pressed or clicked, no motion.
+void ExpectNoFrameInput(const char* when) {
+  for (uint32_t key = 0; key < 256; ++key) EXPECT_EQ(VelmoorRaster_IsKeyPressed(key), 0u) << "key " << key << " pressed, " << when;
+  EXPECT_EQ(VelmoorRaster_MouseClicked(), 0u) << when;
+  EXPECT_EQ(VelmoorRaster_MouseDeltaX(), 0) << when;
+  EXPECT_EQ(VelmoorRaster_MouseDeltaY(), 0) << when;
+}
+
+// Input that arrives while the host draws, between BeginFrame and Present, is
+// read by the present's drain after the host's last look at the frame: it
+// counts for the next frame, exactly once, in both presentation modes, while
+// the held state shows at once. What PumpMessages reads shows at once.
+TEST_F(WindowTest, InputArrivingWhileTheHostDrawsCountsOnceForTheNextFrame) {
+  struct Case {
+    const char* name;
+    std::function<void()> before;  // ahead of the frame
+    std::function<void()> whileDrawing;
+    std::function<void()> afterPresent;  // still the same frame
+    std::function<void()> nextFrame;
+    std::function<void()> cleanup;
+  };
+  const auto nothing = [] {};
+  const Case cases[] = {
+      {"a key held", nothing, [&] { driver::PostKeyDown(window_, 'A'); }, [] { ExpectKey('A', 1, 0, "after the present"); },
+       [] { ExpectKey('A', 1, 1, "next frame"); }, [&] { driver::SendKeyUp(window_, 'A'); }},
+      {"a key pressed and released", nothing,
+       [&] {
+         driver::PostKeyDown(window_, 'B');
+         driver::PostKeyUp(window_, 'B');
+       },
+       [] { ExpectKey('B', 0, 0, "after the present"); }, [] { ExpectKey('B', 0, 1, "next frame"); }, nothing},
+      {"a click", nothing,
+       [&] {
+         driver::PostLeftButton(window_, true, 30, 40);
+         driver::PostLeftButton(window_, false, 30, 40);
+       },
+       [] {
+         EXPECT_EQ(VelmoorRaster_MouseClicked(), 0u);
+         EXPECT_EQ(VelmoorRaster_MouseDown(), 0u);
+       },
+       [] {
+         EXPECT_EQ(VelmoorRaster_MouseClicked(), 1u);
+         EXPECT_EQ(VelmoorRaster_MouseDown(), 0u);
+       },
+       nothing},
+      {"a held button", nothing, [&] { driver::PostLeftButton(window_, true, 30, 40); },
+       [] {
+         EXPECT_EQ(VelmoorRaster_MouseDown(), 1u);
+         EXPECT_EQ(VelmoorRaster_MouseClicked(), 0u);
+       },
+       [] { EXPECT_EQ(VelmoorRaster_MouseClicked(), 1u); }, [&] { driver::SendLeftButton(window_, false, 30, 40); }},
+      {"motion", [&] { MoveMouse(10, 10); },
+       [&] {
+         driver::PostMouseMove(window_, 13, 14);
+         driver::PostMouseMove(window_, 20, 30);
+       },
+       [] {
+         EXPECT_EQ(VelmoorRaster_MouseX(), 20) << "the position changes at once";
+         EXPECT_EQ(VelmoorRaster_MouseY(), 30);
+         EXPECT_EQ(VelmoorRaster_MouseDeltaX(), 0);
+         EXPECT_EQ(VelmoorRaster_MouseDeltaY(), 0);
+       },
+       [] {
+         EXPECT_EQ(VelmoorRaster_MouseDeltaX(), 10);
+         EXPECT_EQ(VelmoorRaster_MouseDeltaY(), 20);
+       },
+       nothing},
+      // The second move enters the margin: the present's drain recentres the
+      // locked cursor, and neither the recentre nor its own motion adds to
+      // either frame.
+      {"a locked cursor's recentre", [&] { LockAndSettle(window_, 160, 120); },
+       [&] {
+         driver::PostMouseMove(window_, 170, 115);
+         driver::PostMouseMove(window_, 290, 115);
+       },
+       [&] {
+         ExpectPointerAt(window_, 160, 120);
+         EXPECT_EQ(VelmoorRaster_MouseX(), 160);
+         EXPECT_EQ(VelmoorRaster_MouseY(), 120);
+         EXPECT_EQ(VelmoorRaster_MouseDeltaX(), 0);
+         // The recentre's own motion, in case the system has not sent it.
+         MoveMouse(160, 120);
+       },
+       [] {
+         EXPECT_EQ(VelmoorRaster_MouseDeltaX(), 130);
+         EXPECT_EQ(VelmoorRaster_MouseDeltaY(), -5);
+       },
+       [&] {
+         driver::Settle();
+         VelmoorRaster_SetCursorLocked(0);
+       }},
+      // The host asked for this drain: its press shows at once, and only in
+      // this frame.
+      {"a press pumped mid-frame", nothing,
+       [&] {
+         driver::PostKeyDown(window_, 'P');
+         EXPECT_EQ(VelmoorRaster_PumpMessages(), VELMOOR_OK);
+         ExpectKey('P', 1, 1, "after the pump");
+       },
+       [] { ExpectKey('P', 1, 1, "after the present"); }, [] { ExpectKey('P', 1, 0, "next frame"); },
+       [&] { driver::SendKeyUp(window_, 'P'); }},
+  };
+  driver::Image image(kWidth, kHeight);
+  ASSERT_TRUE(image.ok());
+  for (const int32_t paced : {0, 1}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (paced ? ", paced" : ", unpaced"));
+      ASSERT_EQ(VelmoorRaster_SetPresentationMode(paced), VELMOOR_OK);
+      c.before();
+      VelmoorRaster_BeginFrame();
+      c.whileDrawing();
+      // The host draws for longer than the paced drain interval, so the
+      // paced present drains too.
+      std::this_thread::sleep_for(std::chrono::milliseconds(3));
+      ASSERT_EQ(driver::Present(window_, image), VELMOOR_OK);
+      c.afterPresent();
+      VelmoorRaster_BeginFrame();
+      c.nextFrame();
+      VelmoorRaster_BeginFrame();
+      ExpectNoFrameInput("the frame after");
+      c.cleanup();
+      VelmoorRaster_BeginFrame();
+    }
+  }
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // The window's X11-only rules: the window's class, title and protocols, the
 // key map through the server's real keyboard (XTest), auto-repeat made
-// detectable, a window destroyed by another client, and presenting without
-// a window.
+// detectable, a window destroyed by another client, presenting without a
+// window, and a child of fork.
 // GoogleTest first: Xlib defines macros (None, Bool) that its templates use as names.
 #include <gtest/gtest.h>
 // clang-format off
@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -204,6 +205,52 @@ TEST(X11PresentWithoutWindow, ClearsButHasNoWindowToCopyTo) {
   VelmoorRaster_SetPresentationMode(0);
   EXPECT_EQ(VelmoorRaster_BeginFrame(), VELMOOR_OK);
   EXPECT_EQ(VelmoorRaster_PumpMessages(), VELMOOR_OK);
+}
+
+// What a child of fork finds, as bits of its exit status (0: all as expected).
+int ChildOfForkFindings(VelmoorWindowHandle parentsWindow) {
+  int failed = 0;
+  const auto check = [&](bool ok, int bit) { failed |= ok ? 0 : 1 << bit; };
+  // As with no window: nothing held, nothing to close, no layout.
+  check(VelmoorRaster_WindowShouldClose() == 0, 0);
+  check(VelmoorRaster_IsKeyDown('H') == 0, 1);
+  check(VelmoorRaster_MouseX() == 0 && VelmoorRaster_MouseY() == 0, 2);
+  std::vector<uint32_t> image(64 * 48, 0x00FF0000u);
+  check(VelmoorRaster_Present(parentsWindow, image.data(), nullptr, 64, 48, 0, 0) == VELMOOR_INVALID_ARGUMENT, 3);
+  // Draining reads nothing from the parent's connection.
+  check(VelmoorRaster_BeginFrame() == VELMOOR_OK && VelmoorRaster_PumpMessages() == VELMOOR_OK, 4);
+  check(VelmoorRaster_IsKeyPressed('F') == 0 && VelmoorRaster_IsKeyDown('F') == 0, 5);
+  check(VelmoorRaster_DestroyWindow() == VELMOOR_OK, 6);
+  // A window of its own, on a connection of its own.
+  const VelmoorWindowHandle own = VelmoorRaster_CreateWindow(64, 48, nullptr);
+  check(own != nullptr && own != parentsWindow, 7);
+  check(own != nullptr && VelmoorRaster_Present(own, image.data(), nullptr, 64, 48, 0, 0) == VELMOOR_OK, 8);
+  check(VelmoorRaster_DestroyWindow() == VELMOOR_OK, 9);
+  return failed;
+}
+
+TEST_F(WindowTest, AChildOfForkLeavesTheParentsWindowAloneAndMayOpenItsOwn) {
+  driver::SendKeyDown(window_, 'H');
+  // Waiting on the parent's connection: the child must not take it.
+  driver::PostKeyDown(window_, 'F');
+  const pid_t child = fork();
+  if (child == 0) _exit(ChildOfForkFindings(window_));
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << "the child ended by signal " << (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "failed checks (bits): " << WEXITSTATUS(status)
+                                    << " (the child's state was the parent's, or its calls reached the parent's window)";
+  // The parent's window goes on: its event is still there, its copies work.
+  VelmoorRaster_BeginFrame();
+  EXPECT_EQ(VelmoorRaster_IsKeyPressed('F'), 1u);
+  EXPECT_EQ(VelmoorRaster_IsKeyDown('H'), 1u);
+  driver::Image image(kWidth, kHeight);
+  image.Fill(0x00345678u);
+  ASSERT_EQ(driver::Present(window_, image), VELMOOR_OK);
+  EXPECT_EQ(driver::ReadClientArea(window_, kWidth, kHeight)[0], 0x00345678u);
+  driver::SendKeyUp(window_, 'F');
+  driver::SendKeyUp(window_, 'H');
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -11,25 +12,35 @@
 #include <functional>
 #include <future>
 #include <random>
+#include <stop_token>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "gpu/tags/read_only_file.h"
+#include "gpu/tags/search_tag_files.h"
 #include "gpu/tags/top_tags.h"
+#include "tests/gpu/in_place_writer.h"
 #include "tests/gpu/tag_fixtures.h"
 #include "tests/support/test_platform.h"
+#include "tests/tools/descriptor_squeeze.h"
+#include "tools/velmoor-tags/display_text.h"
+#include "tools/velmoor-tags/file_names.h"
 #include "tools/velmoor-tags/tool.h"
 
 namespace velmoor::test {
 namespace {
 
 namespace fs = std::filesystem;
+using tools::ExportPath;
+using tools::SystemErrorText;
 
 std::string Utf8(const fs::path& path) {
   const std::u8string text = path.u8string();
   return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
-// What happens to the file just before the search opens it.
+// What happens to the file just before a search opens it.
 std::function<void()> g_beforeSearch;
 
 uint32_t PopcountScorer(const uint64_t* masks, uint32_t count, uint64_t query, uint32_t* scores, uint64_t) noexcept {
@@ -41,6 +52,12 @@ uint32_t SearchOnCpu(const VelmoorChar16* path, uint64_t query, uint32_t k, uint
                      uint64_t memoryBudget) {
   if (g_beforeSearch) g_beforeSearch();
   return FindTopTags(path, query, k, outIndices, outScores, outCount, memoryBudget, PopcountScorer);
+}
+
+uint32_t SearchFilesOnCpu(const VelmoorChar16* const* paths, uint32_t fileCount, uint64_t query, uint32_t k, uint32_t threads,
+                          VelmoorTagHit* hits, uint32_t* hitCount, uint32_t* failedFile) {
+  if (g_beforeSearch) g_beforeSearch();
+  return SearchTagFiles(paths, fileCount, query, k, threads, hits, hitCount, failedFile);
 }
 
 struct ToolRun {
@@ -56,19 +73,25 @@ std::string Drain(std::FILE* file) {
   return text;
 }
 
-ToolRun RunTagsTool(std::vector<std::string> args) {
+// The tool's output goes to files opened beforehand, which the run then drains.
+struct ToolStreams {
+  ToolStreams() : out(std::tmpfile()), err(std::tmpfile()) {
+    if (out == nullptr || err == nullptr) std::abort();
+  }
+  std::FILE* out;
+  std::FILE* err;
+};
+
+ToolRun RunTagsTool(std::vector<std::string> args, ToolStreams streams = {}) {
   args.insert(args.begin(), "velmoor-tags");
-  std::FILE* out = std::tmpfile();
-  std::FILE* err = std::tmpfile();
-  if (out == nullptr || err == nullptr) std::abort();
-  const int status = tools::RunTool(args, {out, err, &SearchOnCpu});
-  return {status, Drain(out), Drain(err)};
+  const int status = tools::RunTool(args, {streams.out, streams.err, &SearchOnCpu, &SearchFilesOnCpu});
+  return {status, Drain(streams.out), Drain(streams.err)};
 }
 
 // A run that must not wait: one still going after this long is stuck for good (a
 // blocked open of a FIFO), and the process is ended with the failure said.
 ToolRun RunWithoutWaiting(std::vector<std::string> args) {
-  auto running = std::async(std::launch::async, RunTagsTool, std::move(args));
+  auto running = std::async(std::launch::async, [args = std::move(args)] { return RunTagsTool(args); });
   if (running.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
     std::fprintf(stderr, "velmoor-tags is blocked and will never return\n");
     std::fflush(stderr);
@@ -146,6 +169,72 @@ TEST_F(VelmoorTagsTest, AQueryWhoseFileChangesUnderTheSearchSaysSoAndPrintsNoIds
   }
 }
 
+// The files of a query form one snapshot: one replaced while another is
+// searched fails the query, though its own search had finished.
+TEST_F(VelmoorTagsTest, AFileReplacedWhileAnotherIsSearchedFailsTheWholeQuery) {
+  for (const std::string engine : {"gpu", "cpu"}) {
+    const fs::path a = folder_.Write("a.vmgi", Index({0x1, 0x3})), b = folder_.Write("b.vmgi", Index({0x7}));
+    int searches = 0;
+    // The gpu engine searches file by file: the second search is b's. The
+    // cpu engine searches once, so a is replaced just before.
+    const int replaceAt = engine == "gpu" ? 2 : 1;
+    g_beforeSearch = [&] {
+      if (++searches == replaceAt) fs::rename(folder_.Write("new.vmgi", Index({0xF, 0xF})), a);
+    };
+    const ToolRun run = RunTagsTool({"query", "--engine", engine, Utf8(a), Utf8(b), "0,1,2", "3"});
+    EXPECT_EQ(run.status, 1) << engine << ": " << run.out;
+    EXPECT_EQ(run.err, "velmoor-tags: " + Utf8(a) + " changed during the query; run it again\n") << engine;
+    EXPECT_EQ(run.out, "") << engine;
+    g_beforeSearch = nullptr;
+  }
+}
+
+// The file rewritten in place, one write per version, while the tool queries
+// it again and again: each run prints one version's answer or says that the
+// file changed.
+TEST_F(VelmoorTagsTest, AQueryRacingAnInPlaceWriterPrintsOneVersionOrSaysTheFileChanged) {
+  constexpr uint32_t kRecords = 32'768;
+  std::vector<uint64_t> a(kRecords, 0x3), b(kRecords, 0x1);
+  std::fill(a.begin(), a.begin() + kRecords / 2, 0x1);
+  std::fill(b.begin(), b.begin() + kRecords / 2, 0x3);
+  const std::vector<std::byte> bytesA = Index(a), bytesB = Index(b);
+  const fs::path path = folder_.Write("index.vmgi", bytesA);
+  const auto lines = [](uint32_t first) {
+    std::string out = "     index  score  id\n";
+    for (uint32_t i = first; i < first + 2; ++i) {
+      char line[64];
+      std::snprintf(line, sizeof line, "%10u  %5u  ", i, 2u);
+      out += line;
+    }
+    return out;
+  };
+  // Stopped and joined however the test ends.
+  const std::jthread writing([&](const std::stop_token& stop) {
+    InPlaceWriter writer(path);
+    for (int n = 0; !stop.stop_requested() && writer.Write(n % 2 == 0 ? bytesB : bytesA); ++n)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  });
+  for (const std::string engine : {"gpu", "cpu"}) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
+    while (std::chrono::steady_clock::now() < end) {
+      const ToolRun run = RunTagsTool({"query", "--engine", engine, Utf8(path), "0x3", "2"});
+      if (run.status == 1) {
+        // Where an open file shuts writers out, the writer's open file shuts the query out.
+        const std::string why =
+            kOpenFilesShutOutWriters ? "cannot open " + Utf8(path) : Utf8(path) + " changed during the query; run it again\n";
+        ASSERT_EQ(run.err.substr(0, 14 + why.size()), "velmoor-tags: " + why) << engine;
+        continue;
+      }
+      ASSERT_EQ(run.status, 0) << engine << ": " << run.err;
+      // Index and score of each line; the fixture's ids are a pattern.
+      std::string shown;
+      for (size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
+        shown += at == 0 ? run.out.substr(0, end + 1) : run.out.substr(at, 19);
+      ASSERT_TRUE(shown == lines(0) || shown == lines(kRecords / 2)) << engine << ":\n" << run.out;
+    }
+  }
+}
+
 TEST_F(VelmoorTagsTest, IndexArgumentsThatAreNotRegularFilesAreRefusedAtOnce) {
   const fs::path folder = folder_.path() / "folder";
   fs::create_directory(folder);
@@ -179,30 +268,44 @@ TEST_F(VelmoorTagsTest, IndexArgumentsThatAreNotRegularFilesAreRefusedAtOnce) {
   if (!fifos) GTEST_SKIP() << "this platform has no FIFOs; a folder was tried alone";
 }
 
-// The processor engine against the export's own selection (run here with a
-// processor scorer): the same lines, record for record, ties included, over
-// one file and several, for k below, at and above the number of hits.
+// The processor engine (VelmoorGpu_SearchTagFiles over all files at once)
+// against the per-file engine of VelmoorGpu_TopTags (run here with a
+// processor scorer): the same lines, ids included, over 1 to 1,000 files
+// with many ties, for k from 1 to more than the records, on one thread and
+// on one per core.
 TEST_F(VelmoorTagsTest, TheCpuEngineAnswersAsTheExportDoes) {
   std::mt19937_64 random(3);
-  for (int round = 0; round < 12; ++round) {
+  for (const size_t fileCount : {size_t{1}, size_t{2}, size_t{9}, size_t{1000}}) {
     std::vector<std::string> files;
-    const size_t fileCount = 1 + static_cast<size_t>(round % 4) * 2;
+    size_t records = 0;
     for (size_t f = 0; f < fileCount; ++f) {
-      std::vector<uint64_t> masks(1 + random() % 2000);
+      std::vector<uint64_t> masks(1 + random() % (fileCount > 100 ? 40 : 2000));
       for (uint64_t& m : masks) m = random() & random() & 0x8000'00F0'0000'0F0Full;
-      files.push_back(Utf8(folder_.Write("r" + std::to_string(round) + "_" + std::to_string(f) + ".vmgi", Index(masks))));
+      records += masks.size();
+      files.push_back(Utf8(folder_.Write("n" + std::to_string(fileCount) + "_" + std::to_string(f) + ".vmgi", Index(masks))));
     }
-    const std::string query = round % 3 == 0 ? "0xFFFFFFFFFFFFFFFF" : "0,1,2,3,63,7,6";
-    for (const std::string k : {"1", "7", "100", "100000"}) {
-      std::vector<std::string> gpu{"query"};
-      gpu.insert(gpu.end(), files.begin(), files.end());
-      gpu.insert(gpu.end(), {query, k});
-      std::vector<std::string> cpu = gpu;
-      cpu.insert(cpu.begin() + 1, {"--engine", "cpu", "--threads", std::to_string(1 + round % 5)});
-      const ToolRun expected = RunTagsTool(gpu), actual = RunTagsTool(cpu);
-      ASSERT_EQ(expected.status, 0) << expected.err;
-      ASSERT_EQ(actual.status, 0) << actual.err;
-      ASSERT_EQ(actual.out, expected.out) << "round " << round << " k " << k;
+    // Over many files each run costs thousands of file operations (slow
+    // under Wine), so those take one query and a k above the records.
+    const bool many = fileCount > 100;
+    const std::vector<std::string> queries =
+        many ? std::vector<std::string>{"0,1,2,3,63,7,6"} : std::vector<std::string>{"0xFFFFFFFFFFFFFFFF", "0,1,2,3,63,7,6"};
+    const std::vector<size_t> ks = many ? std::vector<size_t>{records + 3} : std::vector<size_t>{1, 7, records / 2 + 1, records + 3};
+    for (const std::string& query : queries) {
+      for (const size_t k : ks) {
+        std::vector<std::string> gpu{"query"};
+        gpu.insert(gpu.end(), files.begin(), files.end());
+        gpu.insert(gpu.end(), {query, std::to_string(k)});
+        const ToolRun expected = RunTagsTool(gpu);
+        ASSERT_EQ(expected.status, 0) << expected.err;
+        for (const char* threads : {"1", ""}) {
+          std::vector<std::string> cpu = gpu;
+          cpu.insert(cpu.begin() + 1, {"--engine", "cpu"});
+          if (*threads != 0) cpu.insert(cpu.begin() + 3, {"--threads", threads});
+          const ToolRun actual = RunTagsTool(cpu);
+          ASSERT_EQ(actual.status, 0) << actual.err;
+          ASSERT_EQ(actual.out, expected.out) << fileCount << " files, k " << k << ", threads '" << threads << "'";
+        }
+      }
     }
   }
 }
@@ -231,10 +334,15 @@ TEST_F(VelmoorTagsTest, AQueryThatCannotBeAnsweredPrintsNothingButWhy) {
     int status;
     std::string err;
   };
+  // Every "cannot open" says why, in the system's words.
+  ReadOnlyFile absent;
+  ASSERT_EQ(absent.Open(ExportPath(missing).c_str()), OpenOutcome::kCannotOpen);
+  const std::string why = SystemErrorText(absent.OpenError());
+  ASSERT_FALSE(why.empty());
   const Case cases[] = {
-      {{"--engine", "cpu", good, missing, "1", "2"}, 1, "cannot open " + missing},
+      {{"--engine", "cpu", good, missing, "1", "2"}, 1, "cannot open " + missing + ": " + why},
       {{"--engine", "cpu", good, text, "1", "2"}, 1, text + " is not a tag index file: the magic is not \"VMGI\""},
-      {{good, missing, "1", "2"}, 1, "cannot open " + missing},
+      {{good, missing, "1", "2"}, 1, "cannot open " + missing + ": " + why},
       {{"--engine", "fpga", good, "1", "2"}, 2, "--engine must be cpu or gpu, not 'fpga'"},
       {{"--engine", "cpu", "--threads", "0", good, "1", "2"}, 2, "--threads must be 1 to 1024, not '0'"},
       {{"--engine", "cpu", "--budget", "100", good, "1", "2"}, 2, "--budget is GPU memory; it applies to --engine gpu only"},
@@ -254,6 +362,136 @@ TEST_F(VelmoorTagsTest, AQueryThatCannotBeAnsweredPrintsNothingButWhy) {
     EXPECT_EQ(run.err, "velmoor-tags: " + c.err + "\n");
     EXPECT_EQ(run.out, "") << c.err;
   }
+}
+
+// 1,500 files under a limit of 64 descriptors with 50 already in use: the
+// search opens no more at once than are free, however many threads it runs,
+// and where none is free it says so.
+TEST_F(VelmoorTagsTest, AQueryOfManyFilesKeepsWithinTheDescriptorsLeftAndSaysWhenThereAreNone) {
+  if (!DescriptorSqueeze::Supported()) GTEST_SKIP() << "this platform has no small per-process limit of open files";
+  std::vector<std::string> args{"query", "--engine", "cpu", "--threads", "64"};
+  for (int f = 0; f < 1500; ++f)
+    args.push_back(Utf8(folder_.Write("f" + std::to_string(10000 + f) + ".vmgi", Index({uint64_t(f % 7), uint64_t(f % 5)}))));
+  args.insert(args.end(), {"0,1,2", "4"});
+  const ToolRun expected = RunTagsTool(args);
+  ASSERT_EQ(expected.status, 0) << expected.err;
+  {
+    ToolStreams streams;  // opened first: no descriptor is free for them later
+    const DescriptorSqueeze squeeze(64, 50);
+    ASSERT_TRUE(squeeze.Applied());
+    const ToolRun run = RunTagsTool(args, streams);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, expected.out);
+  }
+  ToolStreams streams;
+  const DescriptorSqueeze none(64, 64);
+  const ToolRun run = RunTagsTool(args, streams);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "velmoor-tags: cannot open " + args[5] + ": " + SystemErrorText(EMFILE) + "\n");
+  EXPECT_EQ(run.out, "");
+}
+
+TEST(DisplayText, ShowsWhatATerminalWouldHideOrGarbleAsEscapedBytes) {
+  const struct {
+    const char* text;
+    const char* shown;
+    size_t width;
+  } cases[] = {
+      {"plain.vmgi", "plain.vmgi", 10},
+      {"C:\\dir\\a.vmgi", "C:\\dir\\a.vmgi", 13},
+      {"tab\there", "tab\\x09here", 11},
+      {"\xEF\xBB\xBFid=a", "\\xef\\xbb\\xbfid=a", 16},
+      {"mid\xEF\xBB\xBF", "mid\xEF\xBB\xBF", 4},  // a mark that does not lead is a character like any other
+      {"bad\xff.vmgi", "bad\\xff.vmgi", 12},
+      {"caf\xC3\xA9", "caf\xC3\xA9", 4},
+      {"del\x7F nel\xC2\x85", "del\\x7f nel\\xc2\\x85", 19},
+      {"cut\xE2\x82", "cut\\xe2\\x82", 11},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(tools::Printable(c.text), c.shown) << c.text;
+    EXPECT_EQ(tools::PrintableWidth(c.text), c.width) << c.text;
+  }
+}
+
+// Names are bytes on POSIX: one that is not UTF-8 is written, shown and
+// queried by both engines like any other, and printed escaped.
+TEST_F(VelmoorTagsTest, ANameThatIsNotUtf8WorksEverywhereAndIsShownEscaped) {
+  if (fs::path::preferred_separator != '/') GTEST_SKIP() << "names on Windows are UTF-16; the tool keeps them so (wtf8.h)";
+  const std::string text = Utf8(folder_.Write("in.txt", {})), name = Utf8(folder_.path()) + "/bad\xff.vmgi";
+  std::FILE* input = std::fopen(text.c_str(), "w");
+  ASSERT_NE(input, nullptr);
+  std::fputs("id=a 1\nid=b 1 2\n", input);
+  std::fclose(input);
+  const std::string shown = Utf8(folder_.path()) + "/bad\\xff.vmgi";
+  const ToolRun written = RunTagsTool({"write", text, name});
+  ASSERT_EQ(written.status, 0) << written.err;
+  EXPECT_EQ(written.out, shown + ": 2 records\n");
+  const ToolRun show = RunTagsTool({"show", name});
+  ASSERT_EQ(show.status, 0) << show.err;
+  EXPECT_EQ(show.out.substr(0, shown.size() + 2), shown + ": ");
+  for (const std::string engine : {"gpu", "cpu"}) {
+    const ToolRun run = RunTagsTool({"query", "--engine", engine, name, name, "1,2", "1"});
+    ASSERT_EQ(run.status, 0) << engine << ": " << run.err;
+    EXPECT_NE(run.out.find(shown + "           1      2  b\n"), std::string::npos) << engine << ":\n" << run.out;
+  }
+}
+
+// write follows a symbolic link: the file it names is replaced and the link
+// stays a link; a link that names no file is refused and nothing is made.
+TEST_F(VelmoorTagsTest, WriteOntoASymbolicLinkReplacesTheFileItNames) {
+  const fs::path text = folder_.Write("in.txt", {}), real = folder_.Write("real.vmgi", Index({1})), link = folder_.path() / "link.vmgi";
+  std::error_code failed;
+  fs::create_symlink("real.vmgi", link, failed);
+  if (failed) GTEST_SKIP() << "cannot make a symbolic link here: " << failed.message();
+  std::FILE* input = std::fopen(Utf8(text).c_str(), "w");
+  ASSERT_NE(input, nullptr);
+  std::fputs("id=a 1\nid=b 2\nid=c 3\n", input);
+  std::fclose(input);
+  const ToolRun run = RunTagsTool({"write", Utf8(text), Utf8(link)});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(fs::file_size(real), 32u + 3 * 24);
+
+  const fs::path dangling = folder_.path() / "dangling.vmgi";
+  fs::create_symlink("nowhere.vmgi", dangling);
+  const ToolRun refused = RunTagsTool({"write", Utf8(text), Utf8(dangling)});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "velmoor-tags: " + Utf8(dangling) + " is a symbolic link to no file; nothing was written\n");
+  EXPECT_FALSE(fs::exists(folder_.path() / "nowhere.vmgi"));
+  for (const auto& entry : fs::directory_iterator(folder_.path()))
+    EXPECT_EQ(entry.path().filename().string().find(".tmp-"), std::string::npos) << entry.path();
+}
+
+// Messages name the file the user named, never the temporary one, with the
+// system's reason; control bytes and a leading byte order mark are shown.
+TEST_F(VelmoorTagsTest, ErrorsNameTheTargetAndShowHiddenBytes) {
+  const fs::path text = folder_.Write("in.txt", {});
+  std::FILE* input = std::fopen(Utf8(text).c_str(), "w");
+  ASSERT_NE(input, nullptr);
+  std::fputs("id=a 1\n", input);
+  std::fclose(input);
+  const std::string inMissing = Utf8(folder_.path() / "missing") + "/out.vmgi";
+  const ToolRun noFolder = RunTagsTool({"write", Utf8(text), inMissing});
+  EXPECT_EQ(noFolder.status, 1);
+  EXPECT_EQ(noFolder.err.find("velmoor-tags: cannot write " + inMissing + ": "), 0u) << noFolder.err;
+  EXPECT_EQ(noFolder.err.find(".tmp-"), std::string::npos) << noFolder.err;
+
+  const fs::path marked = folder_.Write("bom.txt", {});
+  input = std::fopen(Utf8(marked).c_str(), "w");
+  ASSERT_NE(input, nullptr);
+  std::fputs("\xEF\xBB\xBFid=a 1\n", input);
+  std::fclose(input);
+  const ToolRun bom = RunTagsTool({"write", Utf8(marked), Utf8(folder_.path() / "x.vmgi")});
+  EXPECT_EQ(bom.status, 1);
+  EXPECT_EQ(bom.err,
+            "velmoor-tags: " + Utf8(marked) + " line 1: '\\xef\\xbb\\xbfid=a' is not a tag number (0 to 63) or a hex mask (0x...)\n");
+
+  const std::string control = Utf8(folder_.path()) +
+                              "/a\x01"
+                              "b.vmgi";
+  const ToolRun hidden = RunTagsTool({"show", control});
+  EXPECT_EQ(hidden.status, 1);
+  EXPECT_EQ(hidden.err.find("velmoor-tags: cannot open " + Utf8(folder_.path()) + "/a\\x01b.vmgi: "), 0u) << hidden.err;
 }
 
 TEST_F(VelmoorTagsTest, WriteKeepsThePermissionsOfTheFileItReplaces) {

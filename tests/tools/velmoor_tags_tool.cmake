@@ -2,7 +2,8 @@
 #   cmake -DTOOL=... -DEMULATOR=a|b|c -DWORK=folder -DPART=files|query -P velmoor_tags_tool.cmake
 # PART files: write and show round-trip a file, bad input lines are reported
 # with their line number, and a failed write leaves no file behind.
-# PART query: a query answers in score order (needs real GPU scores).
+# PART query: a query answers in score order (the gpu engine needs real GPU
+# scores; the cpu engine runs everywhere).
 string(REPLACE "|" ";" emulator "${EMULATOR}")
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}")
@@ -101,11 +102,20 @@ if(PART STREQUAL "files")
   endif()
   expect_match("${err}" "not a tag index file: the magic" "show of a bad file")
 elseif(PART STREQUAL "query")
+  run(write tags.txt fruit.vmgi)
+  # The processor engine needs no GPU: apple and kiwi tie at 3 (apple first,
+  # lower index); pear scores 1.
+  run(query --engine cpu fruit.vmgi "0,2,17" 3)
+  if(NOT code EQUAL 0)
+    message(FATAL_ERROR "query --engine cpu failed (${code}): ${err}")
+  endif()
+  expect_match("${out}" "index +score +id\n +0 +3 +apple\n +4 +3 +kiwi\n +1 +1 +pear\n$" "query --engine cpu answer")
+  run(query --engine cpu --threads 1 fruit.vmgi fruit.vmgi 5 2)
+  expect_match("${out}" "fruit.vmgi +4 +1 +kiwi\n" "query --engine cpu over the same file twice")
   if(emulator)
     message("SKIPPED: scores are never written under Wine (descriptor-table UAVs are ignored)")
     return()
   endif()
-  run(write tags.txt fruit.vmgi)
   run(query fruit.vmgi "0,2,17" 3)
   if(code EQUAL 1 AND err MATCHES "no usable GPU adapter")
     message("SKIPPED: no GPU adapter")

@@ -1,5 +1,6 @@
-// The command line as UTF-8 strings on every platform, so file names with
-// any characters reach the tool intact (arguments_<platform>.cpp).
+// The command line as file_names.h holds names: the bytes as given on
+// POSIX, the UTF-16 arguments as WTF-8 on Windows, so that every file name
+// reaches the tool intact (arguments_<platform>.cpp).
 #pragma once
 
 #include <string>

@@ -3,6 +3,7 @@
 #include <shellapi.h>
 
 #include "tools/velmoor-tags/arguments.h"
+#include "tools/velmoor-tags/wtf8.h"
 
 namespace velmoor::tools {
 
@@ -11,13 +12,7 @@ std::vector<std::string> Utf8Arguments(int argc, char** argv) {
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
   if (wide == nullptr) return {argv, argv + argc};
   std::vector<std::string> out;
-  for (int i = 0; i < count; ++i) {
-    const int bytes = WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, nullptr, 0, nullptr, nullptr);
-    std::string arg(bytes > 0 ? static_cast<size_t>(bytes) : 1, '\0');
-    if (bytes > 0) WideCharToMultiByte(CP_UTF8, 0, wide[i], -1, arg.data(), bytes, nullptr, nullptr);
-    arg.pop_back();  // the terminator
-    out.push_back(std::move(arg));
-  }
+  for (int i = 0; i < count; ++i) out.push_back(Wtf8Of(wide[i]));
   LocalFree(wide);
   return out;
 }

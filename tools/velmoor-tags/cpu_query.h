@@ -1,21 +1,20 @@
-// A query answered on the processor: every file opened and its header
-// checked, its records read once in large chunks (masks and ids together)
-// and scored on several threads, then each file checked to be unchanged
-// and still the one its name names. Nothing of a file that changed meanwhile
-// reaches the answer.
+// A query answered on the processor by VelmoorGpu_SearchTagFiles over all
+// the files at once, then the ids of its hits read back from the files,
+// each checked to be the very version the search read.
 #pragma once
 
 #include <string>
 #include <vector>
 
-#include "gpu/tags/tag_hits.h"
+#include "tools/velmoor-tags/hit_records.h"
+#include "tools/velmoor-tags/tool.h"
 
 namespace velmoor::tools {
 
 // The best k hits of all `names`, numbered by position in `names`, in the
-// order of tag_hits.h. On failure sets `error` to one line (without the
-// program's name) and returns false.
-bool QueryOnCpu(const std::vector<std::string>& names, uint64_t query, uint32_t k, unsigned threads, std::vector<TagHit>& hits,
-                std::string& error);
+// order of tag_hits.h, on `threads` threads (0: one per core). On failure
+// sets `error` to one line (without the program's name) and returns false.
+bool QueryOnCpu(const std::vector<std::string>& names, uint64_t query, uint32_t k, unsigned threads, TagFilesSearch search,
+                std::vector<ShownHit>& hits, std::string& error);
 
 }  // namespace velmoor::tools

@@ -3,7 +3,8 @@
 #include <new>
 
 #include "gpu/tags/tag_index_format.h"
-#include "tools/velmoor-tags/utf8_path.h"
+#include "tools/velmoor-tags/display_text.h"
+#include "tools/velmoor-tags/file_names.h"
 
 namespace velmoor::tools {
 namespace {
@@ -28,20 +29,24 @@ const char* Describe(TagIndexFault fault) {
   return "unknown";
 }
 
-std::string Changed(const std::string& name) { return name + " changed while it was read"; }
+std::string Changed(const std::string& name) { return Printable(name) + " changed while it was read"; }
 
 }  // namespace
 
 bool IndexFile::Open(const std::string& name, std::string& error) {
-  exportPath_ = ExportPathOf(name);
+  exportPath_ = tools::ExportPath(name);
   switch (file_.Open(exportPath_.c_str())) {
     case OpenOutcome::kOpened:
       break;
     case OpenOutcome::kCannotOpen:
-      error = "cannot open " + name;
+      error = "cannot open " + Printable(name) + ": " + SystemErrorText(file_.OpenError());
       return false;
     case OpenOutcome::kNotRegularFile:
-      error = name + " is not a regular file";
+      error = Printable(name) + " is not a regular file";
+      return false;
+    case OpenOutcome::kKeptChanging:
+      keptChanging_ = true;
+      error = Changed(name);
       return false;
   }
   // The header first, so that only a file that can be an index is read further.
@@ -53,7 +58,7 @@ bool IndexFile::Open(const std::string& name, std::string& error) {
   }
   const TagIndexFault fault = shorterThanHeader ? TagIndexFault::kShorterThanHeader : CheckTagIndexHeader(header, file_.Size(), count_);
   if (fault != TagIndexFault::kNone) {
-    error = name + " is not a tag index file: " + Describe(fault);
+    error = Printable(name) + " is not a tag index file: " + Describe(fault);
     return false;
   }
   return true;
@@ -68,10 +73,10 @@ bool IndexFile::Load(const std::string& name, std::FILE* err) {
   try {
     bytes_.resize(static_cast<size_t>(file_.Size()));
   } catch (const std::bad_alloc&) {
-    std::fprintf(err, "velmoor-tags: %s is too large to read into memory\n", name.c_str());
+    std::fprintf(err, "velmoor-tags: %s is too large to read into memory\n", Printable(name).c_str());
     return false;
   }
-  if (!file_.ReadAt(0, bytes_) || !file_.Unchanged()) {
+  if (!file_.ReadAt(0, bytes_) || !file_.ConfirmUnchanged()) {
     std::fprintf(err, "velmoor-tags: %s\n", Changed(name).c_str());
     return false;
   }
@@ -84,7 +89,7 @@ const std::byte* IndexFile::RecordAt(uint64_t index) const { return TagRecordAt(
 
 bool IndexFile::StillTheSame() const {
   FileIdentity named;
-  return file_.Unchanged() && IdentifyPath(exportPath_.c_str(), named) && named == file_.Identity();
+  return file_.ConfirmUnchanged() && IdentifyPath(exportPath_.c_str(), named) && named == file_.Identity();
 }
 
 }  // namespace velmoor::tools

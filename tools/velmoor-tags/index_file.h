@@ -39,12 +39,17 @@ class IndexFile {
 
   // True while the file read is unchanged and its name still names it.
   bool StillTheSame() const;
+  // The version opened.
+  const FileIdentity& Identity() const { return file_.Identity(); }
+  // After Open failed: whether it was because the file kept changing.
+  bool KeptChanging() const { return keptChanging_; }
 
  private:
   ReadOnlyFile file_;
   std::basic_string<VelmoorChar16> exportPath_;
   std::vector<std::byte> bytes_;
   uint64_t count_ = 0;
+  bool keptChanging_ = false;
 };
 
 }  // namespace velmoor::tools

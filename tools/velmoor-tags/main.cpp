@@ -8,7 +8,8 @@
 
 int main(int argc, char** argv) {
   try {
-    return velmoor::tools::RunTool(velmoor::tools::Utf8Arguments(argc, argv), {stdout, stderr, &VelmoorGpu_TopTags});
+    return velmoor::tools::RunTool(velmoor::tools::Utf8Arguments(argc, argv),
+                                   {stdout, stderr, &VelmoorGpu_TopTags, &VelmoorGpu_SearchTagFiles});
   } catch (const std::exception& e) {
     std::fprintf(stderr, "velmoor-tags: %s\n", e.what());
     return 1;

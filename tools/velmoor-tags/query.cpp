@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <bit>
 #include <cinttypes>
-#include <thread>
 
 #include "gpu/tags/tag_hits.h"
 #include "tools/velmoor-tags/cpu_query.h"
+#include "tools/velmoor-tags/display_text.h"
+#include "tools/velmoor-tags/file_names.h"
+#include "tools/velmoor-tags/hit_records.h"
 #include "tools/velmoor-tags/index_file.h"
 #include "tools/velmoor-tags/record_text.h"
 #include "velmoor/gpu.h"
@@ -123,68 +125,73 @@ const char* DescribeResult(uint32_t result) {
   return "unknown result";
 }
 
-// The answer is the file's that the tool read only when every entry names
-// one of its records with that record's own score, and the file is still
-// the one read: otherwise the search saw another version of it.
-bool AnswerIsFromTheFileRead(const IndexFile& index, uint64_t query, const std::vector<uint32_t>& indices,
-                             const std::vector<uint32_t>& scores, uint32_t found) {
-  if (found > indices.size()) return false;
-  for (uint32_t r = 0; r < found; ++r) {
-    if (indices[r] >= index.RecordCount()) return false;
-    if (scores[r] != static_cast<uint32_t>(std::popcount(index.MaskAt(indices[r]) & query))) return false;
-  }
-  return index.StillTheSame();
+int Changed(const std::string& name, std::FILE* err) {
+  std::fprintf(err, "velmoor-tags: %s changed during the query; run it again\n", Printable(name).c_str());
+  return 1;
 }
 
 // One export call per file, each asked for k: the best k of all lie within
-// the files' own best k. Ids are taken from the bytes the tool read.
-int QueryOnGpu(const QueryLine& line, const ToolContext& io, std::vector<TagHit>& hits) {
+// the files' own best k. The file stays open from before the search until
+// its hits' records are read back, which must give the search's scores,
+// and the file must then still be the one its name names: otherwise the
+// search saw another version of it. Once all are done every name is looked
+// up again, so that the answer is that of all the files as they stood
+// together, not of one before another was replaced.
+int QueryOnGpu(const QueryLine& line, const ToolContext& io, std::vector<ShownHit>& hits) {
+  std::vector<FileIdentity> read(line.files.size());
   for (uint32_t f = 0; f < line.files.size(); ++f) {
     const std::string& name = line.files[f];
     IndexFile index;
-    if (!index.Load(name, io.err)) return 1;
+    std::string error;
+    if (!index.Open(name, error)) {
+      if (index.KeptChanging()) return Changed(name, io.err);
+      std::fprintf(io.err, "velmoor-tags: %s\n", error.c_str());
+      return 1;
+    }
+    read[f] = index.Identity();
     // No answer is longer than the record count, so no more room is needed.
     const auto room = static_cast<uint32_t>(std::min<uint64_t>(line.k, index.RecordCount()));
     std::vector<uint32_t> indices(room), scores(room);
     uint32_t found = 0;
     const uint32_t result = io.topTags(index.ExportPath(), line.query, room, indices.data(), scores.data(), &found, line.budget);
-    const bool changed = result == VELMOOR_OK ? !AnswerIsFromTheFileRead(index, line.query, indices, scores, found)
-                                              : result == VELMOOR_FILE_INVALID && !index.StillTheSame();
-    if (changed) {
-      std::fprintf(io.err, "velmoor-tags: %s changed during the query; run it again\n", name.c_str());
-      return 1;
-    }
+    std::vector<TagHit> fileHits;
+    for (uint32_t r = 0; result == VELMOOR_OK && r < found && r < room; ++r) fileHits.push_back({scores[r], f, indices[r]});
+    const bool changed =
+        result == VELMOOR_OK
+            ? found > room || !ReadHitRecords(index.Source(), index.RecordCount(), line.query, fileHits, hits) || !index.StillTheSame()
+            : result == VELMOOR_FILE_INVALID && !index.StillTheSame();
+    if (changed) return Changed(name, io.err);
     if (result != VELMOOR_OK) {
-      std::fprintf(io.err, "velmoor-tags: query of %s failed (%u): %s\n", name.c_str(), result, DescribeResult(result));
+      std::fprintf(io.err, "velmoor-tags: query of %s failed (%u): %s\n", Printable(name).c_str(), result, DescribeResult(result));
       return 1;
-    }
-    for (uint32_t r = 0; r < found; ++r) {
-      TagHit hit{scores[r], f, indices[r], {}};
-      const std::byte* record = index.RecordAt(indices[r]);
-      std::copy(record, record + kTagRecordIdSize, hit.id.begin());
-      hits.push_back(hit);
     }
   }
-  KeepBestTagHits(hits, line.k);
+  for (uint32_t f = 0; f < line.files.size(); ++f) {
+    FileIdentity now;
+    if (!IdentifyPath(ExportPath(line.files[f]).c_str(), now) || !(now == read[f])) return Changed(line.files[f], io.err);
+  }
+  KeepBestShownHits(hits, line.k);
   return 0;
 }
 
-void Print(const QueryLine& line, const std::vector<TagHit>& hits, std::FILE* out) {
+void Print(const QueryLine& line, const std::vector<ShownHit>& hits, std::FILE* out) {
   if (hits.empty()) {
     std::fprintf(out, "no record shares a tag with the query\n");
     return;
   }
-  // One file: index, score, id. Several: the file first.
+  // One file: index, score, id. Several: the file first, padded to the widest.
   const bool several = line.files.size() > 1;
-  int width = 4;
-  for (const std::string& name : line.files) width = std::max(width, static_cast<int>(std::min<size_t>(name.size(), 200)));
-  if (several) std::fprintf(out, "%-*s  ", width, "file");
+  size_t width = 4;
+  for (const std::string& name : line.files) width = std::max(width, std::min<size_t>(PrintableWidth(name), 200));
+  const auto padded = [&](const std::string& shown, size_t shownWidth) {
+    return shown + std::string(width - std::min(width, shownWidth), ' ');
+  };
+  if (several) std::fprintf(out, "%s  ", padded("file", 4).c_str());
   std::fprintf(out, "%10s  %5s  %s\n", "index", "score", "id");
-  for (const TagHit& hit : hits) {
-    RecordId id;
-    std::transform(hit.id.begin(), hit.id.end(), id.begin(), [](std::byte b) { return std::to_integer<uint8_t>(b); });
-    if (several) std::fprintf(out, "%-*s  ", width, line.files[hit.file].c_str());
-    std::fprintf(out, "%10u  %5u  %s\n", hit.index, hit.score, FormatId(id).c_str());
+  for (const ShownHit& shown : hits) {
+    const std::string& name = line.files[shown.hit.file];
+    if (several) std::fprintf(out, "%s  ", padded(Printable(name), PrintableWidth(name)).c_str());
+    std::fprintf(out, "%10u  %5u  %s\n", shown.hit.index, shown.hit.score, FormatId(shown.id).c_str());
   }
 }
 
@@ -193,12 +200,12 @@ void Print(const QueryLine& line, const std::vector<TagHit>& hits, std::FILE* ou
 int Query(const std::vector<std::string>& args, const ToolContext& io) {
   QueryLine line;
   if (!ParseQueryLine(args, line, io.err)) return 2;
-  std::vector<TagHit> hits;
+  std::vector<ShownHit> hits;
   if (line.cpu) {
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const auto threads = static_cast<unsigned>(line.threadsGiven ? line.threads : cores);
+    // 0 asks the search for one thread per core.
+    const auto threads = static_cast<unsigned>(line.threadsGiven ? line.threads : 0);
     std::string error;
-    if (!QueryOnCpu(line.files, line.query, line.k, threads, hits, error)) {
+    if (!QueryOnCpu(line.files, line.query, line.k, threads, io.searchTagFiles, hits, error)) {
       std::fprintf(io.err, "velmoor-tags: %s\n", error.c_str());
       return 1;
     }

@@ -3,16 +3,20 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "tools/velmoor-tags/display_text.h"
+
 namespace velmoor::tools {
 namespace {
 
 constexpr std::string_view kSeparators = " \t,";
 constexpr std::string_view kIdPrefix = "id=";
 
-// Built by appending: gcc 12 warns falsely on "literal" + std::string.
+// Built by appending: gcc 12 warns falsely on "literal" + std::string. The
+// field as display_text.h shows it: a control byte or a byte order mark in
+// it is written out, not passed to the terminal.
 std::string Message(std::string_view before, std::string_view field, std::string_view after) {
   std::string text;
-  text.append(before).append(field).append(after);
+  text.append(before).append(Printable(field)).append(after);
   return text;
 }
 

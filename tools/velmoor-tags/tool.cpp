@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <bit>
+#include <cerrno>
 #include <cinttypes>
 #include <fstream>
 
 #include "gpu/tags/tag_index_format.h"
+#include "tools/velmoor-tags/display_text.h"
+#include "tools/velmoor-tags/file_names.h"
 #include "tools/velmoor-tags/index_file.h"
 #include "tools/velmoor-tags/query.h"
 #include "tools/velmoor-tags/record_text.h"
 #include "tools/velmoor-tags/replace_file.h"
-#include "tools/velmoor-tags/utf8_path.h"
 #include "velmoor/gpu.h"
 
 namespace velmoor::tools {
@@ -40,9 +42,11 @@ constexpr const char* kUsage =
     "Every word before TAGS K is a FILE, so a budget is given with --budget only.\n";
 
 int Write(const std::string& inputName, const std::string& outputName, const ToolContext& io) {
-  std::ifstream in(PathOf(inputName), std::ios::binary);
+  const std::string shownInput = Printable(inputName);
+  errno = 0;
+  std::ifstream in(NativePath(inputName), std::ios::binary);
   if (!in) {
-    std::fprintf(io.err, "velmoor-tags: cannot open %s\n", inputName.c_str());
+    std::fprintf(io.err, "velmoor-tags: cannot open %s: %s\n", shownInput.c_str(), errno != 0 ? ErrnoText(errno).c_str() : "unknown error");
     return 1;
   }
   std::vector<std::byte> bytes(kTagIndexHeaderSize);
@@ -51,12 +55,12 @@ int Write(const std::string& inputName, const std::string& outputName, const Too
   for (uint64_t number = 1; std::getline(in, line); ++number) {
     RecordLine record;
     if (!ParseRecordLine(line, record, error)) {
-      std::fprintf(io.err, "velmoor-tags: %s line %" PRIu64 ": %s\n", inputName.c_str(), number, error.c_str());
+      std::fprintf(io.err, "velmoor-tags: %s line %" PRIu64 ": %s\n", shownInput.c_str(), number, error.c_str());
       return 1;
     }
     if (record.blank) continue;
     if (count == kTagIndexMaxRecords) {
-      std::fprintf(io.err, "velmoor-tags: %s line %" PRIu64 ": more than %" PRIu64 " records\n", inputName.c_str(), number,
+      std::fprintf(io.err, "velmoor-tags: %s line %" PRIu64 ": more than %" PRIu64 " records\n", shownInput.c_str(), number,
                    kTagIndexMaxRecords);
       return 1;
     }
@@ -67,19 +71,19 @@ int Write(const std::string& inputName, const std::string& outputName, const Too
     ++count;
   }
   if (in.bad()) {
-    std::fprintf(io.err, "velmoor-tags: cannot read %s\n", inputName.c_str());
+    std::fprintf(io.err, "velmoor-tags: cannot read %s\n", shownInput.c_str());
     return 1;
   }
   if (count == 0) {
-    std::fprintf(io.err, "velmoor-tags: %s has no records; a tag index holds at least one\n", inputName.c_str());
+    std::fprintf(io.err, "velmoor-tags: %s has no records; a tag index holds at least one\n", shownInput.c_str());
     return 1;
   }
   WriteTagIndexHeader(bytes.data(), count);
-  if (!ReplaceFile(PathOf(outputName), bytes, error)) {
+  if (!ReplaceFile(outputName, bytes, error)) {
     std::fprintf(io.err, "velmoor-tags: %s\n", error.c_str());
     return 1;
   }
-  std::fprintf(io.out, "%s: %" PRIu64 " records\n", outputName.c_str(), count);
+  std::fprintf(io.out, "%s: %" PRIu64 " records\n", Printable(outputName).c_str(), count);
   return 0;
 }
 
@@ -92,8 +96,8 @@ RecordId IdOf(const std::byte* record) {
 int Show(const std::string& name, const ToolContext& io) {
   IndexFile index;
   if (!index.Load(name, io.err)) return 1;
-  std::fprintf(io.out, "%s: tag index version %u, %" PRIu64 " records of %u bytes\n", name.c_str(), kTagIndexVersion, index.RecordCount(),
-               kTagIndexRecordSize);
+  std::fprintf(io.out, "%s: tag index version %u, %" PRIu64 " records of %u bytes\n", Printable(name).c_str(), kTagIndexVersion,
+               index.RecordCount(), kTagIndexRecordSize);
   std::fprintf(io.out, "%10s  %-16s  %-18s  %s\n", "index", "id", "mask", "tags");
   for (uint64_t i = 0; i < index.RecordCount(); ++i) {
     const uint64_t mask = index.MaskAt(i);

@@ -3,14 +3,25 @@
 A tag index is a 32-byte little-endian header ("VMGI", version 1, record
 count, record size 24) followed by 24-byte records: 16 bytes free for the
 writer (an id here) and the record's ``uint64`` tag mask. The readers here
-apply the same header and size checks as the library's reader.
+apply the same checks as the library's reader: only a regular file is
+opened (a FIFO or a device is refused at once, never waited on), and its
+header and size must agree. A missing file raises
+:class:`~velmoor.FileMissing`, a :class:`FileNotFoundError`; every other
+fault :class:`~velmoor.FileInvalid`, an :class:`OSError`; both name the file.
+
+:func:`search` finds the best records of many files at once on the
+processor's cores; :mod:`velmoor.tags.dask` spreads that search over a Dask
+cluster (it needs Debian's ``python3-distributed``; ``import velmoor`` never
+imports it).
 """
 
 from __future__ import annotations
 
+import io
 import operator
 import os
 import secrets
+import stat
 import struct
 from pathlib import Path
 from typing import Any, NamedTuple, Optional, Sequence, Union
@@ -18,9 +29,9 @@ from typing import Any, NamedTuple, Optional, Sequence, Union
 import numpy as np
 import numpy.typing as npt
 
-from .errors import FileInvalid
+from ..errors import FileInvalid, file_invalid
 
-__all__ = ["RECORD", "IndexInfo", "write_index", "open_index", "index_info"]
+__all__ = ["RECORD", "HIT", "IndexInfo", "write_index", "open_index", "index_info", "search"]
 
 PathLike = Union[str, "os.PathLike[str]", bytes, "os.PathLike[bytes]"]
 
@@ -61,7 +72,7 @@ def utf16_path(path: PathLike) -> bytes:
         raise ValueError(f"path {text!r} cannot be passed as UTF-16: {error.reason}") from None
 
 
-def _ids(ids: Any, count: int) -> np.ndarray:
+def _ids(ids: Any, count: int) -> npt.NDArray[Any]:
     if ids is None:
         return np.zeros(count, dtype=f"V{ID_SIZE}")
     if isinstance(ids, np.ndarray) and ids.dtype.kind in "SV":
@@ -79,7 +90,7 @@ def _ids(ids: Any, count: int) -> np.ndarray:
     return packed.view(f"V{ID_SIZE}")
 
 
-def _masks(masks: Any) -> np.ndarray:
+def _masks(masks: Any) -> npt.NDArray[np.uint64]:
     if isinstance(masks, np.ndarray):
         if masks.dtype != np.uint64:
             raise TypeError(f"masks must have dtype uint64, not {masks.dtype}")
@@ -142,31 +153,60 @@ def write_index(path: PathLike, masks: npt.ArrayLike, ids: Optional[Sequence[Uni
         raise
 
 
-def _read_header(path: PathLike) -> tuple[int, int]:
+def _path_text(path: PathLike) -> str:
+    return os.fsdecode(os.fspath(path))
+
+
+# Not O_NONBLOCK's "no waiting" for the reads: a regular file has none. It
+# keeps the open itself from waiting for a writer, when the path is a FIFO.
+_OPEN_FLAGS = os.O_RDONLY | getattr(os, "O_BINARY", 0) | getattr(os, "O_NONBLOCK", 0) | getattr(os, "O_CLOEXEC", 0)
+
+
+def _open_regular(path: PathLike) -> tuple[int, int]:
+    """A descriptor of ``path`` opened for reading, and the file's size;
+    anything but a regular file is refused without waiting on it."""
+    name = _path_text(path)
     try:
-        with open(os.fspath(path), "rb") as stream:
-            size = os.fstat(stream.fileno()).st_size
-            header = stream.read(HEADER_SIZE)
+        descriptor = os.open(os.fspath(path), _OPEN_FLAGS)
     except OSError as error:
-        raise FileInvalid(detail=f"cannot open {os.fsdecode(os.fspath(path))!r}: {error.strerror}") from error
-    name = os.fsdecode(os.fspath(path))
+        raise file_invalid(name, f"cannot be opened: {error.strerror}", error) from None
+    try:
+        info = os.fstat(descriptor)
+        if not stat.S_ISREG(info.st_mode):
+            raise file_invalid(name, "is not a regular file")
+    except BaseException:
+        os.close(descriptor)
+        raise
+    return descriptor, info.st_size
+
+
+def _check_header(header: bytes, size: int, name: str) -> int:
     # The checks and their order are the library reader's.
     if size < HEADER_SIZE or len(header) < HEADER_SIZE:
-        raise FileInvalid(detail=f"{name!r} is shorter than a tag index header")
+        raise file_invalid(name, "is shorter than a tag index header")
     magic, version, count, record_size = HEADER.unpack(header)
     if magic != MAGIC:
-        raise FileInvalid(detail=f"{name!r} is not a tag index (magic {magic!r})")
+        raise file_invalid(name, f"is not a tag index (magic {magic!r})")
     if version != VERSION:
-        raise FileInvalid(detail=f"{name!r} has tag index version {version}, not {VERSION}")
+        raise file_invalid(name, f"has tag index version {version}, not {VERSION}")
     if record_size != RECORD_SIZE:
-        raise FileInvalid(detail=f"{name!r} has records of {record_size} bytes, not {RECORD_SIZE}")
+        raise file_invalid(name, f"has records of {record_size} bytes, not {RECORD_SIZE}")
     if not 1 <= count <= MAX_RECORDS:
-        raise FileInvalid(detail=f"{name!r} claims {count} records")
+        raise file_invalid(name, f"claims {count} records")
     if size != HEADER_SIZE + RECORD_SIZE * count:
-        raise FileInvalid(
-            detail=f"{name!r} is {size} bytes, not the {HEADER_SIZE + RECORD_SIZE * count} its {count} records take"
+        raise file_invalid(
+            name, f"is {size} bytes, not the {HEADER_SIZE + RECORD_SIZE * count} its {count} records take"
         )
-    return count, size
+    return int(count)
+
+
+def _read_exactly(stream: io.FileIO, buffer: memoryview, name: str) -> None:
+    done = 0
+    while done < len(buffer):
+        got = stream.readinto(buffer[done:])
+        if not got:
+            raise file_invalid(name, "changed while it was read (it is shorter than its header says)")
+        done += got
 
 
 def index_info(path: PathLike) -> IndexInfo:
@@ -174,25 +214,57 @@ def index_info(path: PathLike) -> IndexInfo:
 
     Raises
     ------
+    FileMissing
+        If there is no such file (a :class:`FileNotFoundError`).
     FileInvalid
-        If the file cannot be opened, or fails a header or size check.
+        If the file cannot be opened or is not a regular file, or fails a
+        header or size check.
     """
-    count, size = _read_header(path)
-    return IndexInfo(count, size)
+    descriptor, size = _open_regular(path)
+    with io.FileIO(descriptor, "r") as stream:
+        header = stream.read(HEADER_SIZE) or b""
+    return IndexInfo(_check_header(header, size, _path_text(path)), size)
 
 
-def open_index(path: PathLike) -> np.memmap:
-    """A read-only memory-mapped view of a tag index file's masks.
+_CHUNK_RECORDS = 1 << 16  # records read at a time: 1.5 MB
 
-    The view has a stride of one record (24 bytes), so it is not
-    C-contiguous; pass ``numpy.ascontiguousarray(view)`` to
-    :func:`velmoor.gpu.score_tags`.
+
+def open_index(path: PathLike) -> npt.NDArray[np.uint64]:
+    """The masks of a tag index file, read into a new ``uint64`` array in record order.
+
+    The file is read, not mapped: it may change or shrink meanwhile without
+    harm to the process (a map would crash it with SIGBUS), and a file
+    that changed size while it was read is refused. The array is
+    C-contiguous, so it goes to :func:`velmoor.gpu.score_tags` as it is.
 
     Raises
     ------
+    FileMissing
+        If there is no such file (a :class:`FileNotFoundError`).
     FileInvalid
-        If the file cannot be opened, or fails a header or size check.
+        If the file cannot be opened or read, is not a regular file, fails
+        a header or size check, or changed size while it was read.
     """
-    count, _ = _read_header(path)
-    records = np.memmap(os.fspath(path), dtype=RECORD, mode="r", offset=HEADER_SIZE, shape=(count,))
-    return records["mask"]
+    name = _path_text(path)
+    descriptor, size = _open_regular(path)
+    with io.FileIO(descriptor, "r") as stream:
+        header = stream.read(HEADER_SIZE) or b""
+        count = _check_header(header, size, name)
+        masks = np.empty(count, dtype=np.uint64)
+        chunk = np.empty(min(count, _CHUNK_RECORDS), dtype=RECORD)
+        try:
+            for start in range(0, count, _CHUNK_RECORDS):
+                part = chunk[: min(_CHUNK_RECORDS, count - start)]
+                _read_exactly(stream, memoryview(part.view(np.uint8).data), name)
+                masks[start : start + part.shape[0]] = part["mask"]
+            if os.fstat(stream.fileno()).st_size != size:
+                raise file_invalid(name, "changed size while it was read")
+        except FileInvalid:
+            raise
+        except OSError as error:
+            raise file_invalid(name, f"cannot be read: {error.strerror}", error) from None
+    return masks
+
+
+# The search needs the readers above; velmoor.tags.dask runs it on a cluster.
+from ._search import HIT, merge, search  # noqa: E402
