@@ -9,6 +9,8 @@
 //              drawing of the workload and the peer's (0: the same image)
 //   vs_visible time of the line's visible part alone / our time
 //   in_clears  our time / one clear of the same buffer (scenes)
+//   vs_one_thread  the single-threaded export's time / the threaded export's,
+//              same frame (threaded benchmarks; `threads` says how many ran)
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -229,6 +231,56 @@ BENCHMARK(BM_Starfield)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RectField)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Swarm)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Particles)->Unit(benchmark::kMicrosecond);
+
+// The threaded export against the single-threaded one on the same frame,
+// commands spread over the whole surface: a clear alone, or a list drawn
+// without a clear.
+enum class ThreadedFrame : int64_t { kClear, kRects200x100, kRects8x8, kDiscs31 };
+
+std::vector<VelmoorDrawCommand> ThreadedFrameCommands(ThreadedFrame frame, int32_t width, int32_t height) {
+  std::vector<VelmoorDrawCommand> cmds;
+  Dice dice;
+  const auto add = [&](int count, int32_t kind, int32_t w, int32_t h) {
+    for (int i = 0; i < count; ++i)
+      cmds.push_back({kind, dice.Between(0, width - w), dice.Between(0, height - h), w, kind == VELMOOR_DRAW_DISC ? 0 : h, kInk, 0});
+  };
+  switch (frame) {
+    case ThreadedFrame::kClear:
+      break;
+    case ThreadedFrame::kRects200x100:
+      add(10000, VELMOOR_DRAW_RECT, 200, 100);
+      break;
+    case ThreadedFrame::kRects8x8:
+      add(100000, VELMOOR_DRAW_RECT, 8, 8);
+      break;
+    case ThreadedFrame::kDiscs31:
+      add(10000, VELMOOR_DRAW_DISC, 31, 31);
+      break;
+  }
+  return cmds;
+}
+
+void BM_Threaded(benchmark::State& state) {
+  const auto frame = static_cast<ThreadedFrame>(state.range(0));
+  Surface s(static_cast<int32_t>(state.range(1)), static_cast<int32_t>(state.range(2)));
+  const auto threads = static_cast<uint32_t>(state.range(3));
+  std::vector<VelmoorDrawCommand> cmds = ThreadedFrameCommands(frame, s.width, s.height);
+  const auto count = static_cast<int32_t>(cmds.size());
+  cmds.reserve(1);  // the exports want a list even when it is empty
+  const int32_t clear = frame == ThreadedFrame::kClear ? 1 : 0;
+  const Work ours = [&] { VelmoorRaster_RenderCommandsThreaded(s.data(), s.width, s.height, cmds.data(), count, kInk, clear, threads); };
+  const Work oneThread = [&] { VelmoorRaster_RenderCommands(s.data(), s.width, s.height, cmds.data(), count, kInk, clear); };
+  std::vector<Reference> references{{"one_thread", oneThread}};
+  if (clear) references.push_back({"memset", [&] { std::memset(s.data(), 0x12, s.pixels.size() * sizeof(uint32_t)); }});
+  TimeAgainst(state, ours, references);
+}
+BENCHMARK(BM_Threaded)
+    ->ArgNames({"frame", "width", "height", "threads"})
+    ->ArgsProduct({{0, 1, 2, 3}, {1920}, {1080}, {0}})
+    ->ArgsProduct({{0, 1, 2, 3}, {4096}, {4096}, {0}})
+    ->ArgsProduct({{0, 1, 2, 3}, {1920}, {1080}, {2, 4, 8}})
+    ->Unit(benchmark::kMicrosecond)
+    ->UseRealTime();
 
 }  // namespace
 

@@ -3,6 +3,7 @@
 #include "common/pixel_buffer.h"
 #include "common/result.h"
 #include "raster/cpu/command_renderer.h"
+#include "raster/cpu/threaded_renderer.h"
 #include "raster/scenes/pixel_scenes.h"
 #include "velmoor/raster.h"
 
@@ -22,6 +23,16 @@ VELMOOR_RASTER_API uint32_t VelmoorRaster_RenderCommands(uint32_t* pixels, int32
   const auto count = static_cast<uint32_t>(commandCount);
   if (count > kMaxCommandCount) return kInvalidArgument;
   return raster::RenderCommandList(pixels, width, height, cmds, count, background, clear != 0);
+}
+
+VELMOOR_RASTER_API uint32_t VelmoorRaster_RenderCommandsThreaded(uint32_t* pixels, int32_t width, int32_t height,
+                                                                 const VelmoorDrawCommand* cmds, int32_t commandCount, uint32_t background,
+                                                                 int32_t clear, uint32_t threads) noexcept {
+  if (!IsValidPixelBuffer(pixels, width, height)) return kInvalidArgument;
+  if (cmds == nullptr) return kInvalidArgument;
+  const auto count = static_cast<uint32_t>(commandCount);
+  if (count > kMaxCommandCount) return kInvalidArgument;
+  return raster::RenderCommandListThreaded(pixels, width, height, cmds, count, background, clear != 0, threads);
 }
 
 VELMOOR_RASTER_API uint32_t VelmoorRaster_Starfield(uint32_t* pixels, int32_t width, int32_t height, uint32_t count, uint32_t frame,

@@ -29,6 +29,16 @@ VELMOOR_RASTER_API uint32_t VelmoorRaster_PrepareSurface(uint32_t* pixels, int32
 /* Optionally clears, then draws commandCount (0..1,000,000) commands in order; an unsupported kind stops the list with 1. */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_RenderCommands(uint32_t* pixels, int32_t width, int32_t height, const VelmoorDrawCommand* cmds,
                                                          int32_t commandCount, uint32_t background, int32_t clear) VELMOOR_NOEXCEPT;
+/* VelmoorRaster_RenderCommands on up to `threads` threads (0: one per processor the process may run on; larger counts are
+ * cut to that): the same checks, result and pixels, an unsupported kind included. The surface is cut into bands of rows,
+ * each drawing every command that reaches it in order; a frame too small to gain runs on the calling thread alone. The
+ * helper threads are made by the first call that wants them and kept for later calls, asleep in between (Linux: the
+ * library's own, joined at exit and at unload, made anew in a forked child; Windows: the process's system thread pool;
+ * WebAssembly: none, every band is drawn on the calling thread).
+ * Any number of host threads may call it at once on different buffers. */
+VELMOOR_RASTER_API uint32_t VelmoorRaster_RenderCommandsThreaded(uint32_t* pixels, int32_t width, int32_t height,
+                                                                 const VelmoorDrawCommand* cmds, int32_t commandCount, uint32_t background,
+                                                                 int32_t clear, uint32_t threads) VELMOOR_NOEXCEPT;
 
 /* ---- Pixel scenes (count 0..10,000; pure functions of their arguments) ---- */
 
@@ -144,7 +154,8 @@ VELMOOR_RASTER_API uint32_t VelmoorRaster_StarfieldCubeField(uint32_t* pixels, V
 VELMOOR_RASTER_API uint32_t VelmoorRaster_RenderGdiCommands(uint32_t* pixels, int32_t width, int32_t height, VelmoorDeviceContext dc,
                                                             const VelmoorDrawCommand* cmds, int32_t commandCount, uint32_t background,
                                                             int32_t clear) VELMOOR_NOEXCEPT;
-/* Gives back cached GDI objects, this thread's scene storage and the cube table. Always VELMOOR_OK. */
+/* Gives back cached GDI objects, this thread's scene storage, the threaded renderer's kept storage and the cube table.
+ * Always VELMOOR_OK. */
 VELMOOR_RASTER_API uint32_t VelmoorRaster_Trim(void) VELMOOR_NOEXCEPT;
 #endif /* _WIN32 */
 

@@ -1,4 +1,4 @@
-// FillDiscClipped: the rows of a disc command, clipped to the buffer.
+// FillDiscClipped: the rows of a disc command, clipped to the target.
 #include <algorithm>
 #include <cstring>
 
@@ -39,14 +39,16 @@ void FillRows(uint32_t* pixels, int32_t width, const DiscRows& d, FillRun fillRu
 
 }  // namespace
 
-void FillDiscClipped(uint32_t* pixels, int32_t width, int32_t height, const DrawCommand& cmd) {
+void FillDiscClipped(const DrawTarget& target, const DrawCommand& cmd) {
   const int64_t diameter = cmd.x2;
   if (diameter <= 0) return;
   const int64_t r = diameter / 2;
   const int64_t cx = int64_t{cmd.x1} + r;
   const int64_t cy = int64_t{cmd.y1} + r;
-  const int64_t top = std::max<int64_t>(cmd.y1, 0);
-  const int64_t bottom = std::min<int64_t>(int64_t{cmd.y1} + diameter, height);
+  const int64_t top = std::max<int64_t>(cmd.y1, target.top);
+  const int64_t bottom = std::min<int64_t>(int64_t{cmd.y1} + diameter, target.bottom);
+  uint32_t* const pixels = target.pixels;
+  const int32_t width = target.width;
   // Every row lies within cx - r .. cx + r (the centre row of an even disc
   // reaches cx + r, one column past its square).
   if (top >= bottom || cx + r < 0 || cx - r >= width) return;

@@ -21,10 +21,10 @@ constexpr int64_t kMaxStampRadius = 1;
 // The walk of stamped points, entered at the first step near the buffer
 // with the position and error term it would have reached, and left after
 // the last.
-void WalkSlantedLine(uint32_t* pixels, int32_t width, int32_t height, const SlantedLine& line, int64_t rad, uint32_t color) {
-  // The stretch whose stamps can reach the buffer: their centres lie within
+void WalkSlantedLine(const DrawTarget& target, const SlantedLine& line, int64_t rad, uint32_t color) {
+  // The stretch whose stamps can reach the target: their centres lie within
   // rad of it on both axes.
-  const StepRange steps = line.WhereWithin(-rad, width - 1 + rad, -rad, height - 1 + rad);
+  const StepRange steps = line.WhereWithin(-rad, target.width - 1 + rad, target.top - rad, target.bottom - 1 + rad);
   if (steps.Empty()) return;
   int64_t x = line.XAt(steps.first);
   int64_t y = line.YAt(steps.first);
@@ -32,7 +32,7 @@ void WalkSlantedLine(uint32_t* pixels, int32_t width, int32_t height, const Slan
   const int64_t adx = line.AbsDx(), ady = line.AbsDy();
   const int64_t sx = line.StepX(), sy = line.StepY();
   for (int64_t k = steps.first;; ++k) {
-    FillBoxClipped(pixels, width, height, x - rad, y - rad, x + rad + 1, y + rad + 1, color);
+    FillBoxClipped(target, x - rad, y - rad, x + rad + 1, y + rad + 1, color);
     if (k == steps.last) break;
     const int64_t e0 = e;
     if (e0 >= -ady) {
@@ -50,45 +50,49 @@ void WalkSlantedLine(uint32_t* pixels, int32_t width, int32_t height, const Slan
 // are the points with |y_k - y| <= rad, one stretch of the walk; their
 // x moves by at most 1 per point, so together they cover one run, from the
 // stretch's leftmost centre - rad to its rightmost centre + rad.
-void FillWideSlantedLine(uint32_t* pixels, int32_t width, int32_t height, const SlantedLine& line, int64_t rad, uint32_t color) {
+void FillWideSlantedLine(const DrawTarget& target, const SlantedLine& line, int64_t rad, uint32_t color) {
   const int64_t yStart = line.YAt(0), yEnd = line.YAt(line.Steps());
-  const int64_t top = std::max<int64_t>(std::min(yStart, yEnd) - rad, 0);
-  const int64_t bottom = std::min<int64_t>(std::max(yStart, yEnd) + rad, height - 1);
+  const int64_t top = std::max<int64_t>(std::min(yStart, yEnd) - rad, target.top);
+  const int64_t bottom = std::min<int64_t>(std::max(yStart, yEnd) + rad, target.bottom - 1);
   for (int64_t y = top; y <= bottom; ++y) {
     const StepRange reach = line.WhereYIn(y - rad, y + rad);
     if (reach.Empty()) continue;
     const int64_t xa = line.XAt(reach.first), xb = line.XAt(reach.last);
-    FillBoxClipped(pixels, width, height, std::min(xa, xb) - rad, y, std::max(xa, xb) + rad + 1, y + 1, color);
+    FillBoxClipped(target, std::min(xa, xb) - rad, y, std::max(xa, xb) + rad + 1, y + 1, color);
   }
 }
 
 }  // namespace
 
-void FillRectClipped(uint32_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, int32_t extentX, int32_t extentY,
-                     uint32_t color) {
-  FillBoxClipped(pixels, width, height, x, y, int64_t{x} + extentX, int64_t{y} + extentY, MaskColor(color));
+void FillRectClipped(const DrawTarget& target, int32_t x, int32_t y, int32_t extentX, int32_t extentY, uint32_t color) {
+  FillBoxClipped(target, x, y, int64_t{x} + extentX, int64_t{y} + extentY, MaskColor(color));
 }
 
-void DrawThickLineClipped(uint32_t* pixels, int32_t width, int32_t height, const DrawCommand& cmd) {
+void FillRectClipped(uint32_t* pixels, int32_t width, int32_t height, int32_t x, int32_t y, int32_t extentX, int32_t extentY,
+                     uint32_t color) {
+  FillRectClipped(WholeBuffer(pixels, width, height), x, y, extentX, extentY, color);
+}
+
+void DrawThickLineClipped(const DrawTarget& target, const DrawCommand& cmd) {
   const int64_t rad = cmd.width > 0 ? cmd.width / 2 : 0;
   const uint32_t color = MaskColor(cmd.color);
   const int64_t x1 = cmd.x1, y1 = cmd.y1, x2 = cmd.x2, y2 = cmd.y2;
   if (x1 == x2) {
     // Vertical, or a single point: the stamps' union is one rectangle.
-    FillBoxClipped(pixels, width, height, x1 - rad, std::min(y1, y2) - rad, x1 + rad + 1, std::max(y1, y2) + rad + 1, color);
+    FillBoxClipped(target, x1 - rad, std::min(y1, y2) - rad, x1 + rad + 1, std::max(y1, y2) + rad + 1, color);
     return;
   }
   if (y1 == y2) {
-    FillBoxClipped(pixels, width, height, std::min(x1, x2) - rad, y1 - rad, std::max(x1, x2) + rad + 1, y1 + rad + 1, color);
+    FillBoxClipped(target, std::min(x1, x2) - rad, y1 - rad, std::max(x1, x2) + rad + 1, y1 + rad + 1, color);
     return;
   }
   const SlantedLine line(cmd.x1, cmd.y1, cmd.x2, cmd.y2);
   if (rad == 0) {
-    DrawThinSlantedLine(pixels, width, height, line, color);
+    DrawThinSlantedLine(target, line, color);
   } else if (rad <= kMaxStampRadius) {
-    WalkSlantedLine(pixels, width, height, line, rad, color);
+    WalkSlantedLine(target, line, rad, color);
   } else {
-    FillWideSlantedLine(pixels, width, height, line, rad, color);
+    FillWideSlantedLine(target, line, rad, color);
   }
 }
 

@@ -4,19 +4,19 @@
 
 namespace velmoor::raster {
 
-void DrawThinSlantedLine(uint32_t* pixels, int32_t width, int32_t height, const SlantedLine& line, uint32_t maskedColor) {
+void DrawThinSlantedLine(const DrawTarget& target, const SlantedLine& line, uint32_t maskedColor) {
   // Both coordinates move monotonically along the walk, so the points inside
-  // the buffer are one stretch of it, and every point of that stretch is
+  // the target are one stretch of it, and every point of that stretch is
   // inside: entered in closed form, it is walked with no test per point.
-  const StepRange inside = line.WhereWithin(0, width - 1, 0, height - 1);
+  const StepRange inside = line.WhereWithin(0, target.width - 1, target.top, target.bottom - 1);
   if (inside.Empty()) return;
-  const auto stride = static_cast<ptrdiff_t>(width);
+  const auto stride = static_cast<ptrdiff_t>(target.width);
   const ptrdiff_t xStep = line.StepX(), yStep = line.StepY() * stride;
   const ptrdiff_t majorStep = line.XMajor() ? xStep : yStep;
   const ptrdiff_t minorStep = line.XMajor() ? yStep : xStep;
   const int64_t major = line.MajorDelta(), minor = line.MinorDelta();
   int64_t rem = line.RemainderAt(inside.first);
-  uint32_t* p = pixels + static_cast<ptrdiff_t>(line.YAt(inside.first)) * stride + static_cast<ptrdiff_t>(line.XAt(inside.first));
+  uint32_t* p = target.pixels + static_cast<ptrdiff_t>(line.YAt(inside.first)) * stride + static_cast<ptrdiff_t>(line.XAt(inside.first));
   for (int64_t left = inside.last - inside.first;; --left) {
     *p = maskedColor;
     if (left == 0) break;

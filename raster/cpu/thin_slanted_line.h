@@ -1,13 +1,14 @@
-// The one-pixel walk of a slanted line, clipped once to the buffer.
+// The one-pixel walk of a slanted line, clipped once to the target.
 #pragma once
 
 #include <cstdint>
 
+#include "raster/cpu/draw_target.h"
 #include "raster/cpu/slanted_line.h"
 
 namespace velmoor::raster {
 
-// Sets every point of the walk that lies in the buffer to maskedColor.
-void DrawThinSlantedLine(uint32_t* pixels, int32_t width, int32_t height, const SlantedLine& line, uint32_t maskedColor);
+// Sets every point of the walk that lies in the target to maskedColor.
+void DrawThinSlantedLine(const DrawTarget& target, const SlantedLine& line, uint32_t maskedColor);
 
 }  // namespace velmoor::raster
