@@ -314,18 +314,31 @@ void EngineSizes(benchmark::internal::Benchmark* b) {
   b->ArgNames({"records", "k", "threads"})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1.0);
 }
 
+// The files' UTF-8 names as VelmoorGpu_SearchTagFiles takes them: UTF-16
+// strings and the array of pointers into them (so it is neither copied nor
+// moved, which would leave the pointers behind).
+struct ExportPaths {
+  explicit ExportPaths(const std::vector<std::string>& names) {
+    for (const std::string& name : names) {
+      const std::u16string utf16 = std::filesystem::path(std::u8string(name.begin(), name.end())).u16string();
+      strings.emplace_back(utf16.begin(), utf16.end());
+    }
+    for (const auto& path : strings) pointers.push_back(path.c_str());
+  }
+  ExportPaths(const ExportPaths&) = delete;
+  ExportPaths& operator=(const ExportPaths&) = delete;
+
+  std::vector<std::basic_string<VelmoorChar16>> strings;
+  std::vector<const VelmoorChar16*> pointers;
+};
+
 // The export against the tool's engine (which calls it, then reads the ids
 // of the hits back): vs_tool = tool time / export time, timed alternately.
 void SearchVsTool(benchmark::State& state, const std::vector<std::string>& names) {
   const auto k = static_cast<uint32_t>(state.range(1));
   const auto threads = static_cast<uint32_t>(state.range(2));
-  std::vector<std::basic_string<VelmoorChar16>> paths;
-  for (const std::string& name : names) {
-    const std::u16string utf16 = std::filesystem::path(std::u8string(name.begin(), name.end())).u16string();
-    paths.emplace_back(utf16.begin(), utf16.end());
-  }
-  std::vector<const VelmoorChar16*> pointers;
-  for (const auto& path : paths) pointers.push_back(path.c_str());
+  const ExportPaths paths(names);
+  const std::vector<const VelmoorChar16*>& pointers = paths.pointers;
   std::vector<VelmoorTagHit> found(k);
   std::vector<tools::ShownHit> shown;
   std::string error;
@@ -360,13 +373,8 @@ BENCHMARK(BM_SearchTagFilesThousandFiles)->Apply(SearchSizes);
 void SearchVsMappedScan(benchmark::State& state, const std::vector<std::string>& names) {
   const auto k = static_cast<uint32_t>(state.range(1));
   const auto threads = static_cast<uint32_t>(state.range(2));
-  std::vector<std::basic_string<VelmoorChar16>> paths;
-  for (const std::string& name : names) {
-    const std::u16string utf16 = std::filesystem::path(std::u8string(name.begin(), name.end())).u16string();
-    paths.emplace_back(utf16.begin(), utf16.end());
-  }
-  std::vector<const VelmoorChar16*> pointers;
-  for (const auto& path : paths) pointers.push_back(path.c_str());
+  const ExportPaths paths(names);
+  const std::vector<const VelmoorChar16*>& pointers = paths.pointers;
   std::vector<VelmoorTagHit> found(k);
   std::vector<ScoredRecord> scanned;
   uint32_t count = 0;

@@ -44,6 +44,17 @@ inline void AppendUtf8(std::string& out, char32_t c) {
   }
 }
 
+// Appends code point c (at most U+10FFFF) as UTF-16: a surrogate pair
+// above U+FFFF.
+inline void AppendUtf16(std::u16string& out, char32_t c) {
+  if (c >= 0x10000) {
+    out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+    out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+  } else {
+    out += static_cast<char16_t>(c);
+  }
+}
+
 // Converts a NUL-terminated UTF-16 string. Returns false, leaving `out`
 // unspecified, when it holds an unpaired surrogate.
 inline bool Utf16ToUtf8(const char16_t* text, std::string& out) {

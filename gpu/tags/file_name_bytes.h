@@ -78,12 +78,7 @@ inline std::u16string FileNameUtf16Of(std::string_view bytes) {
       c = 0xDC00 + static_cast<unsigned char>(bytes[0]);
       length = 1;
     }
-    if (c >= 0x10000) {
-      out += static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
-      out += static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
-    } else {
-      out += static_cast<char16_t>(c);
-    }
+    AppendUtf16(out, c);
     bytes.remove_prefix(length);
   }
   return out;

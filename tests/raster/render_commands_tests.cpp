@@ -6,12 +6,15 @@
 #include <vector>
 
 #include "tests/raster/guarded_image.h"
+#include "tests/raster/render_refusals.h"
 #include "velmoor/raster.h"
 
 namespace {
 
 using velmoor::test::GuardedImage;
+using velmoor::test::kRenderRefusals;
 using velmoor::test::kSentinel;
+using velmoor::test::RenderRefusal;
 
 constexpr uint32_t kWhite = 0xFFFFFF;
 
@@ -31,28 +34,8 @@ uint32_t Render(GuardedImage& image, const std::vector<VelmoorDrawCommand>& cmds
 }
 
 TEST(RenderCommands, RefusedArgumentsLeaveTheBufferUntouched) {
-  struct Case {
-    const char* what;
-    bool nullPixels;
-    int32_t width, height;
-    bool nullCmds;
-    int32_t count;
-  };
-  const Case cases[] = {
-      {"null pixels", true, 4, 4, false, 1},
-      {"width 0", false, 0, 4, false, 1},
-      {"height 0", false, 4, 0, false, 1},
-      {"negative width", false, -4, 4, false, 1},
-      {"negative height", false, 4, INT32_MIN, false, 1},
-      {"width 16385", false, 16385, 1, false, 1},
-      {"height 16385", false, 1, 16385, false, 1},
-      {"null cmds, count 0", false, 4, 4, true, 0},
-      {"count -1", false, 4, 4, false, -1},
-      {"count INT32_MIN", false, 4, 4, false, INT32_MIN},
-      {"count 1,000,001", false, 4, 4, false, 1000001},
-  };
   const VelmoorDrawCommand cmd = Rect(0, 0, 4, 4);
-  for (const Case& c : cases) {
+  for (const RenderRefusal& c : kRenderRefusals) {
     GuardedImage image(4, 4);
     EXPECT_EQ(VelmoorRaster_RenderCommands(c.nullPixels ? nullptr : image.data(), c.width, c.height, c.nullCmds ? nullptr : &cmd, c.count,
                                            0x123456, 1),

@@ -13,36 +13,20 @@
 
 #include "tests/raster/guarded_image.h"
 #include "tests/raster/random_draw_lists.h"
+#include "tests/raster/render_refusals.h"
 #include "velmoor/raster.h"
 
 namespace {
 
 using velmoor::test::GuardedImage;
+using velmoor::test::kRenderRefusals;
 using velmoor::test::kSentinel;
 using velmoor::test::RandomOverlappingCommands;
+using velmoor::test::RenderRefusal;
 
 TEST(RenderCommandsThreaded, RefusedArgumentsLeaveTheBufferUntouched) {
-  struct Case {
-    const char* what;
-    bool nullPixels;
-    int32_t width, height;
-    bool nullCmds;
-    int32_t count;
-  };
-  const Case cases[] = {
-      {"null pixels", true, 4, 4, false, 1},
-      {"width 0", false, 0, 4, false, 1},
-      {"height 0", false, 4, 0, false, 1},
-      {"negative width", false, -4, 4, false, 1},
-      {"negative height", false, 4, INT32_MIN, false, 1},
-      {"width 16385", false, 16385, 1, false, 1},
-      {"height 16385", false, 1, 16385, false, 1},
-      {"null cmds, count 0", false, 4, 4, true, 0},
-      {"count -1", false, 4, 4, false, -1},
-      {"count 1,000,001", false, 4, 4, false, 1000001},
-  };
   const VelmoorDrawCommand cmd{VELMOOR_DRAW_RECT, 0, 0, 4, 4, 0x123456, 0};
-  for (const Case& c : cases) {
+  for (const RenderRefusal& c : kRenderRefusals) {
     for (uint32_t threads : {0u, 1u, 4u, UINT32_MAX}) {
       GuardedImage image(4, 4);
       EXPECT_EQ(VelmoorRaster_RenderCommandsThreaded(c.nullPixels ? nullptr : image.data(), c.width, c.height, c.nullCmds ? nullptr : &cmd,
