@@ -106,11 +106,10 @@ std::vector<uint32_t> SearchWithSearchTagFiles(const VelmoorChar16* path, uint32
 }
 
 TEST_F(TagChangeTest, ASearchRacingAnInPlaceWriterAnswersForOneVersionOrSaysTheFileChanged) {
-  constexpr uint32_t kRecords = 32'768;
-  std::vector<uint64_t> a(kRecords, 0x3), b(kRecords, 0x1);
-  std::fill(a.begin(), a.begin() + kRecords / 2, 0x1);
-  std::fill(b.begin(), b.begin() + kRecords / 2, 0x3);
-  const std::vector<std::byte> bytesA = TagIndexBytes(a), bytesB = TagIndexBytes(b);
+  constexpr uint32_t kRecords = TwoVersions::kRecords;
+  const TwoVersions versions = TwoVersionsOfOneFile();
+  const std::vector<std::byte>& bytesA = versions.a;
+  const std::vector<std::byte>& bytesB = versions.b;
   const std::vector<uint32_t> answerA{kRecords / 2, kRecords / 2 + 1}, answerB{0, 1};
   for (const int pauseUs : {0, 1000}) {
     const auto path = folder_.Write("index.vmgi", bytesA);

@@ -1,5 +1,6 @@
 #include "tests/gpu/tag_fixtures.h"
 
+#include <algorithm>
 #include <bit>
 #include <chrono>
 #include <cstdio>
@@ -23,6 +24,14 @@ std::vector<std::byte> TagIndexBytes(const std::vector<uint64_t>& masks) {
     StoreLe64(record + kTagRecordMaskOffset, masks[i]);
   }
   return bytes;
+}
+
+TwoVersions TwoVersionsOfOneFile() {
+  constexpr uint32_t kHalf = TwoVersions::kRecords / 2;
+  std::vector<uint64_t> a(TwoVersions::kRecords, 0x3), b(TwoVersions::kRecords, 0x1);
+  std::fill(a.begin(), a.begin() + kHalf, 0x1);
+  std::fill(b.begin(), b.begin() + kHalf, 0x3);
+  return {TagIndexBytes(a), TagIndexBytes(b)};
 }
 
 namespace {

@@ -17,6 +17,16 @@ namespace velmoor::test {
 // record are filled with a pattern (the reader must not care).
 std::vector<std::byte> TagIndexBytes(const std::vector<uint64_t>& masks);
 
+// Two versions of one file of kRecords records for rewrites in place: in
+// `a` the first half has mask 0x1 and the rest 0x3, in `b` the reverse. A
+// search for 0x3 with k = 2 answers (kRecords / 2, kRecords / 2 + 1) for
+// `a` and (0, 1) for `b`; any other answer mixes them.
+struct TwoVersions {
+  static constexpr uint32_t kRecords = 32'768;
+  std::vector<std::byte> a, b;
+};
+TwoVersions TwoVersionsOfOneFile();
+
 // This process's own folder under the working directory, made on first use
 // and removed with everything in it when the process ends. Its name is one
 // that no other process has made, so test programs that run at the same time

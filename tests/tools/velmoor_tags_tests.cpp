@@ -206,11 +206,10 @@ TEST_F(VelmoorTagsTest, AFileReplacedWhileAnotherIsSearchedFailsTheWholeQuery) {
 // it again and again: each run prints one version's answer or says that the
 // file changed.
 TEST_F(VelmoorTagsTest, AQueryRacingAnInPlaceWriterPrintsOneVersionOrSaysTheFileChanged) {
-  constexpr uint32_t kRecords = 32'768;
-  std::vector<uint64_t> a(kRecords, 0x3), b(kRecords, 0x1);
-  std::fill(a.begin(), a.begin() + kRecords / 2, 0x1);
-  std::fill(b.begin(), b.begin() + kRecords / 2, 0x3);
-  const std::vector<std::byte> bytesA = Index(a), bytesB = Index(b);
+  constexpr uint32_t kRecords = TwoVersions::kRecords;
+  const TwoVersions versions = TwoVersionsOfOneFile();
+  const std::vector<std::byte>& bytesA = versions.a;
+  const std::vector<std::byte>& bytesB = versions.b;
   const fs::path path = folder_.Write("index.vmgi", bytesA);
   const auto lines = [](uint32_t first) {
     std::string out = "     index  score  id\n";
